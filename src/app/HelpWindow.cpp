@@ -1,7 +1,10 @@
 #include "app/HelpWindow.h"
 
+#include "widgets/PupilLook.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,10 +41,22 @@ HelpWindow::HelpWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_texte);
     layout->addWidget(boutons);
+    PupilLook::habille(this, this);
 }
 
 void HelpWindow::affiche_sommaire()
 {
+    // Most of the screen and text a child reads from his chair: the box and
+    // its text grow with the screen it opens on.
+    const QWidget *proprietaire = parentWidget() ? parentWidget() : this;
+    if (const QScreen *ecran = proprietaire->screen()) {
+        const QRect zone = ecran->availableGeometry();
+        resize(std::max(640, zone.width() * 60 / 100), std::max(520, zone.height() * 85 / 100));
+        move(zone.center() - rect().center());
+        QFont police = m_texte->font();
+        police.setPixelSize(std::max(16, zone.height() / 45));
+        m_texte->setFont(police);
+    }
     m_texte->setSource(QUrl(QStringLiteral("qrc:/aide/aide.html#sommaire")));
     m_texte->scrollToAnchor(QStringLiteral("sommaire"));
     show();

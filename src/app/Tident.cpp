@@ -27,10 +27,12 @@ constexpr int kLargeur = 800;
 constexpr int kHauteur = 600;
 constexpr int kMarge = 20;
 constexpr int kHautZone = 64;
-constexpr int kHauteurZoneMax = 400;
-// Rows of the lists are 18 pixels high: the list heights are 18 x rows + 4.
-constexpr int kHauteurLigne = 18;
-constexpr int kPixelsPoliceListe = 14;
+constexpr int kHauteurZoneMax = 440;
+// Rows of the lists are 28 pixels high (the list heights are 28 x rows + 4)
+// and their text 17: at a laptop's scale a row is a target a child hits and
+// reads, about 36 pixels high.
+constexpr int kHauteurLigne = 28;
+constexpr int kPixelsPoliceListe = 17;
 // The form of the registration and code steps.
 constexpr int kXForm = 200;
 
@@ -365,7 +367,7 @@ void Tident::afficheClasses()
     QList<QStringList> colonnes;
     for (const Niveau &n : m_state.niveaux)
         colonnes.append(n.classes);
-    placeListes(colonnes, 11, 14, true);
+    placeListes(colonnes, 14, 16, true);
     for (int k = 0; k < colonnes.size(); ++k)
         m_listes[k]->setAccessibleName(QStringLiteral("Classes de %1").arg(m_state.niveaux[k].nom));
     QListWidget *premiere = colonnes.isEmpty() ? ListBox_autre : m_listes.first();
@@ -376,7 +378,7 @@ void Tident::demande_nom()
 {
     const QStringList noms = m_ident.nomsAffiches();
     const QList<QStringList> colonnes = Identification::colonnes(noms);
-    placeListes(colonnes, 12, 10, false);
+    placeListes(colonnes, 15, 12, false);
     for (int k = 0; k < colonnes.size(); ++k)
         m_listes[k]->setAccessibleName(QStringLiteral("Noms, colonne %1").arg(k + 1));
     placeSousListes();

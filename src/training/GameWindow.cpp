@@ -10,6 +10,7 @@
 #include "widgets/EscapeGuard.h"
 #include "widgets/LevelButton.h"
 #include "widgets/PaintStamp.h"
+#include "widgets/ReturnToMenuButton.h"
 #include "widgets/ScoreMeter.h"
 
 #include <QKeyEvent>
@@ -59,10 +60,6 @@ GameWindow::GameWindow(const QString &nom, const QString &legende, const Environ
     setWindowTitle(legende);
     setModal(true);
     m_fond = (new ActivityWindowFrame(this, QStringLiteral("fond"), legende))->contenu();
-    m_fond->setAutoFillBackground(true);
-    QPalette pal = m_fond->palette();
-    pal.setColor(QPalette::Window, QColor(225, 240, 255));
-    m_fond->setPalette(pal);
 
     m_question = labelGras(m_fond, QStringLiteral("label_quest1"), QString(), 44);
     // A key typed before the question was painted keeps its time.
@@ -87,6 +84,7 @@ GameWindow::GameWindow(const QString &nom, const QString &legende, const Environ
     m_message = gradLabel(m_fond, QStringLiteral("GradLabel2"), 30, QColor(200, 0, 0));
 
     m_score = new ScoreMeter(m_fond);
+    new ReturnToMenuButton(this, m_fond);
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));

@@ -3,9 +3,12 @@
 #include "core/ItemSelection.h"
 #include "core/SelectionButtons.h"
 #include "core/SessionState.h"
+#include "widgets/DesignScaler.h"
 #include "widgets/Dialogs.h"
+#include "widgets/PupilLook.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -15,9 +18,22 @@ SelectionBar::SelectionBar(SessionState &state, QWidget *fenetre)
 {
     setObjectName(QStringLiteral("Panel_btn"));
     setAccessibleName(QStringLiteral("Choix des produits"));
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setGeometry(0, 0, 4000, kHauteur);
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(false);
+    // The main window's menu panel: white over the sky, a blue line under it,
+    // the main window's bold blue type and rounded buttons.
+    setStyleSheet(PupilLook::feuilleDeStyle() + QStringLiteral(R"(
+SelectionBar { background: rgba(255, 255, 255, 190); border-bottom: 2px solid #7fb7e6; }
+QToolButton { color: #0d3c78; background: white; border: 2px solid #7fb7e6; border-radius: 8px; }
+QToolButton:hover { background: #fff3c4; }
+QToolButton:focus { border: 3px solid #1e88e5; }
+QLabel { color: #0d3c78; background: transparent; }
+)"));
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(15);
+    police.setBold(true);
+    setFont(police);
+    setGeometry(0, 0, 800, kHauteur);
     auto outil = [this](const QString &nom, const QString &texte, const QString &bulle, int x, int largeur) {
         auto *b = new QToolButton(this);
         b->setObjectName(nom);
@@ -33,28 +49,51 @@ SelectionBar::SelectionBar(SessionState &state, QWidget *fenetre)
         return l;
     };
     m_boutonTables = outil(QStringLiteral("SpeedButton_tables"), QStringLiteral("Tables"),
-                           QStringLiteral("Tables: choix auto"), 6, 70);
+                           QStringLiteral("Tables: choix auto"), 6, 80);
     m_boutonTrous = outil(QStringLiteral("SpeedButton_trous"), QStringLiteral("Produits"),
-                          QStringLiteral("Produits: choix auto"), 80, 70);
+                          QStringLiteral("Produits: choix auto"), 90, 90);
     auto *groupe = new QButtonGroup(this);
     for (QToolButton *b : {m_boutonTables, m_boutonTrous}) {
         b->setCheckable(true);
         groupe->addButton(b);
     }
     auto *libre = outil(QStringLiteral("SpeedButton_libre"), QStringLiteral("Choix libre"),
-                        QStringLiteral("Tables: choix libre"), 154, 90);
-    etiquette(QStringLiteral("Label1"), QStringLiteral("Nous travaillons actuellement"), 256, 190);
-    m_label4 = etiquette(QStringLiteral("Label4"), QString(), 446, 36);
+                        QStringLiteral("Tables: choix libre"), 184, 110);
+    etiquette(QStringLiteral("Label1"), QStringLiteral("Nous travaillons actuellement"), 304, 244);
+    m_label4 = etiquette(QStringLiteral("Label4"), QString(), 548, 40);
     m_label4->setAlignment(Qt::AlignCenter);
-    auto *plus = outil(QStringLiteral("SpeedButton1"), QStringLiteral("+"), QStringLiteral("Un de plus"), 484, 28);
-    auto *moins = outil(QStringLiteral("SpeedButton10"), QStringLiteral("-"), QStringLiteral("Un de moins"), 514, 28);
-    etiquette(QStringLiteral("Label_obj"), QStringLiteral("produits"), 548, 80);
+    auto *plus = outil(QStringLiteral("SpeedButton1"), QStringLiteral("+"), QStringLiteral("Un de plus"), 590, 36);
+    auto *moins = outil(QStringLiteral("SpeedButton10"), QStringLiteral("-"), QStringLiteral("Un de moins"), 630, 36);
+    etiquette(QStringLiteral("Label_obj"), QStringLiteral("produits"), 672, 100);
 
     connect(m_boutonTables, &QToolButton::clicked, this, &SelectionBar::SpeedButton_tablesClick);
     connect(m_boutonTrous, &QToolButton::clicked, this, &SelectionBar::SpeedButton_trousClick);
     connect(libre, &QToolButton::clicked, this, &SelectionBar::SpeedButton_libreClick);
     connect(plus, &QToolButton::clicked, this, &SelectionBar::SpeedButton1Click);
     connect(moins, &QToolButton::clicked, this, &SelectionBar::SpeedButton10Click);
+
+    m_scaler = new DesignScaler(this);
+    fenetre->installEventFilter(this);
+}
+
+void SelectionBar::setEchelle(double echelle)
+{
+    m_scaler->setScale(echelle);
+    suitLaFenetre();
+}
+
+void SelectionBar::suitLaFenetre()
+{
+    // The design width that the scale shows as wide as the window, never wider.
+    if (const QWidget *fenetre = parentWidget())
+        resize(std::max(1, int(fenetre->width() / m_scaler->scale())), kHauteur);
+}
+
+bool SelectionBar::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet == parentWidget() && event->type() == QEvent::Resize)
+        suitLaFenetre();
+    return QFrame::eventFilter(objet, event);
 }
 
 void SelectionBar::actualise()

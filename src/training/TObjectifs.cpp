@@ -4,6 +4,7 @@
 #include "core/ObjectiveTables.h"
 #include "core/SessionState.h"
 #include "widgets/DesignScaler.h"
+#include "widgets/PupilLook.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -31,6 +32,10 @@ TObjectifs::TObjectifs(SessionState &state, const Environment &, QWidget *parent
     setWindowTitle(QStringLiteral("Objectifs"));
     setModal(true);
     setFixedSize(420, 470);
+    // Text a child reads without leaning to the screen.
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(15);
+    setFont(police);
 
     m_label1 = new QLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
@@ -50,6 +55,7 @@ TObjectifs::TObjectifs(SessionState &state, const Environment &, QWidget *parent
     fermer->setObjectName(QStringLiteral("Button1"));
     fermer->setGeometry(160, 420, 100, 32);
     connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
+    PupilLook::habille(this, this);
     // Drawn for the 800 × 600 windows; shown at the scale of the one it opens over.
     (new DesignScaler(this))->setFollowsParentWindow(true);
 }

@@ -18,6 +18,7 @@
 #include "widgets/EscapeGuard.h"
 #include "widgets/Naming.h"
 #include "widgets/PaintStamp.h"
+#include "widgets/ReturnToMenuButton.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -91,11 +92,12 @@ void Tapprent::construit()
     m_fond = cadre->contenu();
     m_barre = new SelectionBar(m_state, this);
     // The bar runs across the window's top, outside the design, at its scale.
-    connect(cadre->scaler(), &DesignScaler::scaleChanged, new DesignScaler(m_barre), &DesignScaler::setScale);
+    connect(cadre->scaler(), &DesignScaler::scaleChanged, m_barre, &SelectionBar::setEchelle);
     connect(m_barre, &SelectionBar::produitsChanges, this, &Tapprent::reinitialisation_apprentissage);
     connect(m_barre, &SelectionBar::choixLibreDemande, this, &Tapprent::SpeedButton_libreClick);
 
     m_panel = new StepPanel(m_fond);
+    new ReturnToMenuButton(this, m_fond);
     m_labelQuest = etiquette(QStringLiteral("label_quest1"), QString(), 30, QStringLiteral("rgb(0,0,128)"));
     m_labelQuest->move(kGaucheQuestion, kHautQuestion);
     m_maskEdit = new QLineEdit(m_fond);

@@ -3,6 +3,7 @@
 #include "core/Catalogue.h"
 #include "core/SessionState.h"
 #include "widgets/DesignScaler.h"
+#include "widgets/PupilLook.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +19,10 @@ Tchoix_libre::Tchoix_libre(SessionState &state, const Environment &, QWidget *pa
     setWindowTitle(QStringLiteral("Séance de travail: choix libre"));
     setModal(true);
     setFixedSize(420, 420);
+    // Text a child reads without leaning to the screen.
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(15);
+    setFont(police);
 
     auto ajoute = [this](const QList<int> &numeros, int x) {
         int y = 16;
@@ -55,6 +60,7 @@ Tchoix_libre::Tchoix_libre(SessionState &state, const Environment &, QWidget *pa
     annuler->setObjectName(QStringLiteral("Button2"));
     annuler->setGeometry(220, 370, 100, 32);
     connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+    PupilLook::habille(this, this);
     // Drawn for the 800 × 600 windows; shown at the scale of the one it opens over.
     (new DesignScaler(this))->setFollowsParentWindow(true);
 }

@@ -12,6 +12,7 @@
 #include "widgets/EscapeGuard.h"
 #include "widgets/LevelButton.h"
 #include "widgets/PaintStamp.h"
+#include "widgets/ReturnToMenuButton.h"
 #include "widgets/ScoreMeter.h"
 
 #include <QKeyEvent>
@@ -68,10 +69,7 @@ Tperfect::~Tperfect() = default;
 void Tperfect::construit()
 {
     m_fond = (new ActivityWindowFrame(this, QStringLiteral("fond"), QStringLiteral("Perfectionnement")))->contenu();
-    m_fond->setAutoFillBackground(true);
-    QPalette pal = m_fond->palette();
-    pal.setColor(QPalette::Window, QColor(235, 245, 255));
-    m_fond->setPalette(pal);
+    new ReturnToMenuButton(this, m_fond);
 
     for (int n = 1; n <= 3; ++n) {
         auto *b = new LevelButton(QStringLiteral("Niveau%1").arg(n), QStringLiteral("Niveau %1").arg(n), m_fond);

@@ -1,6 +1,7 @@
 #include "widgets/ActivityWindowFrame.h"
 
 #include "widgets/DesignScaler.h"
+#include "widgets/PupilLook.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -21,8 +22,11 @@ ActivityWindowFrame::ActivityWindowFrame(QWidget *fenetre, const QString &nom, c
     m_contenu->setObjectName(nom);
     m_contenu->setAccessibleName(accessible);
     m_contenu->resize(design);
-    if (m_ecran == Ecran::Occupe)
+    if (m_ecran == Ecran::Occupe) {
         m_fenetre->setWindowState(m_fenetre->windowState() | Qt::WindowMaximized);
+        // Every full-screen pupil window looks like the main window.
+        PupilLook::habille(m_fenetre, m_contenu);
+    }
     m_fenetre->installEventFilter(this);
     connect(m_scaler, &DesignScaler::designSizeChanged, this, &ActivityWindowFrame::centre);
     centre();

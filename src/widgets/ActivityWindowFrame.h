@@ -21,8 +21,9 @@ class QWidget;
 // Every time an activity window is shown (show(), showMaximized() or
 // exec()), the frame makes it cover the screen's available area and asks for
 // the maximised state, so that it is full-screen even where no window manager
-// would maximise it. The area may be resized in design pixels (a long list of
-// tiles needs a wider one): it is scaled and centred again at once.
+// would maximise it, and gives it the main window's look (PupilLook). The
+// area may be resized in design pixels (a long list of tiles needs a wider
+// one): it is scaled and centred again at once.
 class ActivityWindowFrame : public QObject
 {
     Q_OBJECT

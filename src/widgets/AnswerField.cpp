@@ -1,6 +1,7 @@
 #include "widgets/AnswerField.h"
 
 #include "core/Clock.h"
+#include "widgets/DesignScaler.h"
 #include "widgets/KeyPressTime.h"
 
 #include <QKeyEvent>
@@ -31,7 +32,8 @@ void AnswerField::prepare(int longueur, int largeur)
     clear();
     m_validateur->setRegularExpression(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(m_longueur)));
     setMaxLength(m_longueur);
-    resize(largeur, height());
+    // The width is the design's; so is the height it keeps.
+    resize(largeur, enDessin(this).height());
     setEnabled(true);
     setReadOnly(false);
     show();

@@ -305,14 +305,29 @@ void DesignScaler::noteChange(QWidget *widget)
         d.max = widget->maximumSize();
     const QRect now = widget->geometry();
     if (d.hasRect) {
-        if (widget != m_root && !placesItself(widget) && now.topLeft() != d.shownRect.topLeft())
-            d.rect.moveTo(now.topLeft());
+        // Each coordinate on its own: a window that moves a control
+        // sideways with move(x, y()) or widens it with resize(w, height())
+        // passes back the shown value of the other one, which is no design
+        // and must not be scaled a second time.
+        if (widget != m_root && !placesItself(widget)) {
+            if (now.x() != d.shownRect.x())
+                d.rect.moveLeft(now.x());
+            if (now.y() != d.shownRect.y())
+                d.rect.moveTop(now.y());
+        }
         if (d.min == d.max && d.min == now.size()) {
             d.rect.setSize(d.min); // a fixed size, given in design pixels
         } else if (now.size() != d.shownRect.size()) {
             // A control fitted to its text (adjustSize()) was fitted at the shown scale.
             const bool fitted = m_scale != 1.0 && now.size() == widget->sizeHint();
-            d.rect.setSize(fitted ? designSizeHint(widget) : now.size());
+            if (fitted) {
+                d.rect.setSize(designSizeHint(widget));
+            } else {
+                if (now.width() != d.shownRect.width())
+                    d.rect.setWidth(now.width());
+                if (now.height() != d.shownRect.height())
+                    d.rect.setHeight(now.height());
+            }
         }
     }
     if (widget->testAttribute(Qt::WA_SetFont) && widget->font() != d.shownFont) {

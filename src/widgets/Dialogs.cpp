@@ -1,5 +1,7 @@
 #include "widgets/Dialogs.h"
 
+#include "widgets/PupilMessageBox.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
@@ -33,9 +35,23 @@ bool takeAnswer(bool fallback)
     return state().answers.isEmpty() ? fallback : state().answers.dequeue();
 }
 
+// A box over a pupil's window is the program's own, in his windows' look:
+// the index of the button pressed, -1 when closed.
+int showPupilBox(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons,
+                 int defaultButton)
+{
+    PupilMessageBox box(parent, title, displayText(text), buttons, defaultButton);
+    box.exec();
+    return box.choix();
+}
+
 int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
+    if (PupilMessageBox::pourEleve(parent)) {
+        showPupilBox(parent, title, text, {QStringLiteral("OK")}, 0);
+        return QMessageBox::Ok;
+    }
     QMessageBox box(icon, title, displayText(text), buttons, parent);
     box.setDefaultButton(defaultButton);
     return box.exec();
@@ -81,6 +97,8 @@ bool question(QWidget *parent, const QString &title, const QString &text)
     record(QStringLiteral("question"), title, text);
     if (state().on)
         return takeAnswer(false);
+    if (PupilMessageBox::pourEleve(parent))
+        return showPupilBox(parent, title, text, {QStringLiteral("Oui"), QStringLiteral("Non")}, 0) == 0;
     QMessageBox box(QMessageBox::Question, title, displayText(text), QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Oui"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Non"));
@@ -92,6 +110,8 @@ bool okCancel(QWidget *parent, const QString &title, const QString &text)
     record(QStringLiteral("okCancel"), title, text);
     if (state().on)
         return takeAnswer(false);
+    if (PupilMessageBox::pourEleve(parent))
+        return showPupilBox(parent, title, text, {QStringLiteral("OK"), QStringLiteral("Annuler")}, 1) == 0;
     QMessageBox box(QMessageBox::Critical, title, displayText(text), QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Cancel);
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));

@@ -123,6 +123,25 @@ TEST(DesignScaler, FollowsTheDesignSizeAndTextFittedLabels)
     EXPECT_LT(design.width(), f.titre->width());
 }
 
+// A window that changes one coordinate and passes back the shown value of
+// another (resize(w, height()), move(x, y())), answer after answer, leaves
+// that one at its design value: the control never grows on its own.
+TEST(DesignScaler, AShownCoordinatePassedBackIsNotScaledAgain)
+{
+    Fenetre f;
+    f.fenetre.resize(1440, 1080); // 1.8 times the design
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(f.cadre->scaler()->scale(), 1.8);
+    for (int reponse = 0; reponse < 5; ++reponse) {
+        SCOPED_TRACE(reponse);
+        f.titre->resize(200 + 10 * reponse, f.titre->height());
+        f.titre->move(f.titre->x(), 60 + reponse);
+        EXPECT_EQ(DesignScaler::designGeometry(f.titre), QRect(100, 60 + reponse, 200 + 10 * reponse, 40));
+        EXPECT_EQ(f.titre->height(), 72);
+        EXPECT_EQ(f.titre->x(), 180);
+    }
+}
+
 // What a scroll area builds inside itself stays its own; its content grows.
 TEST(DesignScaler, LeavesAScrollAreasOwnPartsAlone)
 {

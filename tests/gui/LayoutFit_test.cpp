@@ -106,12 +106,12 @@ TEST(LayoutFit, SeesACutTextAndAControlOutOfItsParent)
     EXPECT_EQ(fautes.size(), 3) << fautes.join(u'\n').toStdString();
 }
 
-// Every window the program has, each tab of it, on a small, a square and a
-// wide screen (the three screens of the offscreen platform set up in main).
-TEST_F(LayoutFit_test, EveryWindowShowsItsTextsWholeAtThreeScreenSizes)
+// Every window the program has, each tab of it, on every screen of the
+// offscreen platform set up in main.
+TEST_F(LayoutFit_test, EveryWindowShowsItsTextsWholeOnEveryScreenSize)
 {
     const QList<QScreen *> ecrans = QGuiApplication::screens();
-    ASSERT_EQ(ecrans.size(), 3);
+    ASSERT_EQ(ecrans.size(), 5);
     Tgeneral general(m_state, m_env);
     general.setFermetureSansQuestion(true);
     general.setFenetresALaDemande(true);
@@ -190,16 +190,20 @@ TEST_F(LayoutFit_test, EveryWindowShowsItsTextsWholeAtThreeScreenSizes)
 
 int main(int argc, char **argv)
 {
-    // Three screens side by side, the sizes every window must read whole at;
-    // without frames, a maximised window is exactly the screen's size.
+    // The screens of schools side by side, the sizes every window must read
+    // whole at: the design's own, old 4:3 and 5:4 monitors, laptops and
+    // classroom monitors. Without frames, a maximised window is exactly the
+    // screen's size.
     QTemporaryDir dossier;
     const QString config = dossier.filePath(QStringLiteral("ecrans.json"));
     QFile fichier(config);
     if (!fichier.open(QIODevice::WriteOnly)
         || fichier.write(R"({"windowFrameMargins": false, "screens": [
             {"name": "petit", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "dpr": 1},
-            {"name": "carre", "x": 800, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "dpr": 1},
-            {"name": "large", "x": 2080, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1}]})")
+            {"name": "ancien", "x": 800, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "dpr": 1},
+            {"name": "portable", "x": 1824, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1},
+            {"name": "carre", "x": 3190, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "dpr": 1},
+            {"name": "large", "x": 4470, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1}]})")
                < 0)
         return 2;
     fichier.close();

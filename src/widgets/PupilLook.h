@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QBrush>
+#include <QString>
+
+class QWidget;
+
+// The look every window a pupil sees shares with the main window: its sky
+// to cream background, white panels with rounded blue borders, bold blue
+// type and rounded buttons. The colours the program gives a meaning (the
+// result levels, red for a mistake) are set by each control and never
+// changed here.
+namespace PupilLook {
+
+// The main window's sky, from light blue at the top to cream at the bottom,
+// stretched over whatever it fills.
+QBrush ciel();
+
+// The window's background becomes the sky, the room around its design area
+// included, and the controls of the design area take the shared style. A
+// box drawn on itself gives itself as both.
+void habille(QWidget *fenetre, QWidget *fond);
+
+// The style of the controls of a design area, in design pixels (the area's
+// scaler shows its lengths at the window's scale).
+QString feuilleDeStyle();
+
+} // namespace PupilLook
