@@ -489,6 +489,9 @@ void Tgeneral::actualise_affichage_records()
             record->hide();
         }
     }
+    // At home with no record yet, the panel would show its stars over an
+    // empty box: it waits for the first record.
+    m_ui.Panel_records->setVisible(!premiers.isEmpty() || m_state.mode_ecole);
     if (m_fenetres.texte)
         m_fenetres.texte->setTexte(RecordsList::decode_liste_records(m_state.liste_records));
 }

@@ -18,6 +18,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -162,9 +164,13 @@ void TgeneralUi::setupUi(QMainWindow *fenetre)
     auto *cadre = new ActivityWindowFrame(centre, QStringLiteral("fond"), QStringLiteral("Tabulon"),
                                           ActivityWindowFrame::Ecran::Laisse, QSize(kLargeurDessin, kHauteurDessin));
     fond = cadre->contenu();
-    QObject::connect(cadre->scaler(), &DesignScaler::scaleChanged, fond, [this] {
+    QObject::connect(cadre->scaler(), &DesignScaler::scaleChanged, fond, [this, barre](double echelle) {
         if (m_habille)
             dessineEtoilesRecords();
+        // The menu bar stays over the design, not in it: its text grows with it.
+        QFont police = barre->font();
+        police.setPixelSize(std::max(13, DesignScaler::scaled(13, echelle)));
+        barre->setFont(police);
     });
 
     Panel_boutons = new QFrame(fond);

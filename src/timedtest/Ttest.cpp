@@ -107,6 +107,8 @@ void Ttest::construit()
     m_panel1->setFrameShape(QFrame::Panel);
     m_panel1->setFrameShadow(QFrame::Raised);
     m_panel1->setGeometry(200, 40, 400, 100);
+    m_panel1->setStyleSheet(QStringLiteral("QFrame#Panel1 { background: white; border: 2px solid #7fb7e6; "
+                                           "border-radius: 12px; }"));
     m_labelQuest = new QLabel(m_panel1);
     nomme(m_labelQuest, QStringLiteral("Label_quest"));
     m_labelQuest->setGeometry(4, 4, 392, 92);

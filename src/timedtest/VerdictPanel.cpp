@@ -48,7 +48,8 @@ VerdictPanel::VerdictPanel(QWidget *parent)
     setAccessibleName(QStringLiteral("Résultat du test"));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
+    // A white panel with the main window's rounded blue border.
+    setStyleSheet(QStringLiteral("VerdictPanel { background: white; border: 2px solid #7fb7e6; border-radius: 12px; }"));
     resize(kLargeurSansGrille, kHauteur);
 
     const QColor noir(Qt::black);
@@ -222,7 +223,8 @@ void VerdictPanel::affiche(const VerdictTest &verdict, const QImage &grille)
         m_image2->setAccessibleDescription(verdict.descriptionGrille);
         m_image2->move(kGaucheGrille, kHautGrille);
         m_image2->show();
-        resize(2 * enDessin(m_image2).x() + enDessin(m_image2).width(), std::max(kHauteur, kHautGrille + int(grille.deviceIndependentSize().height()) + 10));
+        resize(2 * enDessin(m_image2).x() + enDessin(m_image2).width(),
+               std::max(kHauteur, kHautGrille + enDessin(m_image2).height() + 10));
     } else {
         m_image2->hide();
         resize(kLargeurSansGrille, kHauteur);

@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 QLabel *labelGras(QWidget *parent, const QString &nom, const QString &texte, int taille, const QRect &geometrie)
@@ -29,6 +30,17 @@ QLabel *labelGras(QWidget *parent, const QString &nom, const QString &texte, int
     if (geometrie.isValid())
         label->setGeometry(geometrie);
     return label;
+}
+
+QPushButton *boutonJeu(QWidget *parent, const QString &nom, const QString &texte)
+{
+    auto *bouton = new QPushButton(texte, parent);
+    bouton->setObjectName(nom);
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(18);
+    police.setBold(true);
+    bouton->setFont(police);
+    return bouton;
 }
 
 QLabel *gradLabel(QWidget *parent, const QString &nom, int taille, const QColor &couleur)

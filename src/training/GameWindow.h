@@ -12,6 +12,7 @@ class PaintStamp;
 class GameRound;
 class LevelButton;
 class QLabel;
+class QPushButton;
 class QTimer;
 class RandomSource;
 class ScoreMeter;
@@ -100,5 +101,8 @@ private:
 
 // A bold Arial text label of the activity windows, with its object name.
 QLabel *labelGras(QWidget *parent, const QString &nom, const QString &texte, int taille, const QRect &geometrie = {});
+// A push button of the games, with its object name, in the bold type a
+// child reads from his chair.
+QPushButton *boutonJeu(QWidget *parent, const QString &nom, const QString &texte);
 // The gradient labels of the games, with their object name.
 QLabel *gradLabel(QWidget *parent, const QString &nom, int taille, const QColor &couleur);

@@ -74,7 +74,9 @@ TAdd::TAdd(SessionState &, const Environment &env, QWidget *parent)
     m_question->setObjectName(QStringLiteral("GradLabel1"));
     for (int i = 0; i < 4; ++i) {
         auto *plaquette = new BallPlate(QStringLiteral("Image%1").arg(i + 1), m_fond);
-        plaquette->move(i < 2 ? 40 + 170 * i : 420 + 130 * (i - 2), 150);
+        // The correction's plaquettes stand right of the answer field, whose
+        // two digits reach x 465, never over it.
+        plaquette->move(i < 2 ? 40 + 170 * i : 470 + 130 * (i - 2), 150);
         plaquette->hide();
         m_plaquettes << plaquette;
     }
@@ -96,8 +98,7 @@ TAdd::TAdd(SessionState &, const Environment &env, QWidget *parent)
                             QRect(150 + 80 * i, 370, 40, 40));
     }
 
-    m_ok = new QPushButton(QStringLiteral("OK"), m_fond);
-    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok = boutonJeu(m_fond, QStringLiteral("Button1"), QStringLiteral("OK"));
     m_ok->setGeometry(420, 520, 120, 40);
     connect(m_ok, &QPushButton::clicked, this, &TAdd::Button1Click);
 

@@ -26,8 +26,7 @@ Tclavier::Tclavier(SessionState &, const Environment &env, QWidget *parent)
     m_vitesse->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labelGras(m_fond, QStringLiteral("SRLabel1"), QStringLiteral("chiffres par minute"), 20, QRect(460, 380, 220, 30));
     m_score->move(690, 100);
-    m_pause = new QPushButton(QStringLiteral("Pause"), m_fond);
-    m_pause->setObjectName(QStringLiteral("BitBtn_pause"));
+    m_pause = boutonJeu(m_fond, QStringLiteral("BitBtn_pause"), QStringLiteral("Pause"));
     m_pause->hide();
 }
 

@@ -50,8 +50,7 @@ Treflechies::Treflechies(SessionState &state, const Environment &env, QWidget *p
 
     m_correction = gradLabel(m_fond, QStringLiteral("GradLabel1"), 30, QColor(0, 110, 0));
     m_correction->setGeometry(260, 340, 400, 50);
-    m_ok = new QPushButton(QStringLiteral("OK"), m_fond);
-    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok = boutonJeu(m_fond, QStringLiteral("Button1"), QStringLiteral("OK"));
     m_ok->setGeometry(400, 410, 120, 40);
     m_ok->hide();
     connect(m_ok, &QPushButton::clicked, this, &Treflechies::Button1Click);

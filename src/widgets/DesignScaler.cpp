@@ -404,6 +404,13 @@ void DesignScaler::apply(QWidget *widget, Design &d)
     const bool inLayout = widget != m_root && placesItself(widget) && !scrollAreaShowing(widget);
     if (d.hasRect && !inLayout) {
         QRect shown = scaled(d.rect, s);
+        // Edges are rounded on their own: a control that fills its parent in
+        // the design could stand a pixel out of it. It stays inside.
+        if (const QWidget *parent = widget->parentWidget(); parent && widget != m_root) {
+            const auto p = m_designs.constFind(parent);
+            if (p != m_designs.cend() && p->hasRect && QRect(QPoint(), p->rect.size()).contains(d.rect))
+                shown = shown.intersected(QRect(QPoint(), parent->size()));
+        }
         if (widget == m_root || scrollAreaShowing(widget))
             widget->resize(shown.size());
         else

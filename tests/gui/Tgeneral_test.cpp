@@ -250,7 +250,11 @@ TEST_F(TgeneralTest, ManyTestsScrollTheBoxToShowTheNewestBar)
         ASSERT_NE(boite, nullptr);
         // The box of the 800-pixel design, shown at the window's scale.
         EXPECT_EQ(enDessin(boite).size(), QSize(600, 370));
-        EXPECT_EQ(boite->size(), DesignScaler::scaled(QRect(QPoint(), QSize(600, 370)), DesignScaler::scaleOf(boite)).size());
+        // At the scale, within the pixel its rounded edges may take, and never out of its parent.
+        const QSize attendue = DesignScaler::scaled(QRect(QPoint(), QSize(600, 370)), DesignScaler::scaleOf(boite)).size();
+        EXPECT_NEAR(boite->width(), attendue.width(), 1);
+        EXPECT_NEAR(boite->height(), attendue.height(), 1);
+        EXPECT_TRUE(boite->parentWidget()->rect().contains(boite->geometry()));
         QScrollBar *defilement = boite->horizontalScrollBar();
         EXPECT_GT(defilement->maximum(), 0);
         EXPECT_EQ(defilement->value(), defilement->maximum());
