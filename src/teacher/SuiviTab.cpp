@@ -10,6 +10,7 @@
 #include "timedtest/TTexte.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Naming.h"
+#include "widgets/PupilDetailView.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -142,7 +145,8 @@ SuiviTab::SuiviTab(SessionState &state, const Environment &env, QWidget *parent)
     partage->addWidget(m_bilan);
     partage->setChildrenCollapsible(false);
     partage->setStretchFactor(0, 1);
-    partage->setStretchFactor(1, 1);
+    partage->setStretchFactor(1, 0);
+    m_separation = partage;
     auto *rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(10, 10, 10, 10);
     rangee->addLayout(gauche);
@@ -162,6 +166,17 @@ SuiviTab::SuiviTab(SessionState &state, const Environment &env, QWidget *parent)
     connect(Button_red, &QPushButton::clicked, TreeView1, &QTreeWidget::collapseAll);
     connect(Button_impr_list, &QPushButton::clicked, this, &SuiviTab::Button_impr_listClick);
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, &SuiviTab::TreeView1Changing);
+}
+
+void SuiviTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    const int largeur = m_separation->width();
+    if (m_separationPlacee || largeur <= 0)
+        return;
+    m_separationPlacee = true;
+    const int detail = std::min(m_bilan->vue()->largeurLisible(), largeur * 2 / 3);
+    m_separation->setSizes({largeur - detail - m_separation->handleWidth(), detail});
 }
 
 SuiviTab::~SuiviTab()

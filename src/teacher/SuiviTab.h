@@ -14,6 +14,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QThread;
 class QTimer;
 class QTreeWidget;
@@ -45,6 +46,12 @@ public:
 
 signals:
     void listeConstruite();
+
+protected:
+    // The first time the tab shows, the pupil's detail gets the width that
+    // shows a grid whole; the tree takes the rest and whatever the window
+    // gains later.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void ComboBox1Change();
@@ -81,5 +88,7 @@ private:
     QPushButton *Button_impr_list = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     PupilReportPanel *m_bilan = nullptr;
+    QSplitter *m_separation = nullptr;
+    bool m_separationPlacee = false;
     TTexte *m_texte = nullptr;
 };

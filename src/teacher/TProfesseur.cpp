@@ -106,7 +106,9 @@ void TProfesseur::occupeEcran()
     if (!ecran)
         return;
     const QRect zone = ecran->availableGeometry();
-    const QSize voulue = QSize(zone.width() * 9 / 10, zone.height() * 9 / 10)
+    // An old 4:3 monitor has no pixel to spare: the window takes all of it.
+    const int dixiemes = zone.width() < 1280 ? 10 : 9;
+    const QSize voulue = QSize(zone.width() * dixiemes / 10, zone.height() * dixiemes / 10)
                              .expandedTo(sizeHint().expandedTo(QSize(920, 660)))
                              .expandedTo(size())
                              .boundedTo(zone.size());

@@ -5,9 +5,17 @@
 #include "core/TextFile.h"
 #include "widgets/GridPainter.h"
 
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
+
+namespace {
+
+// The compact grid of the classic tables, in pixels (dessine_grille).
+constexpr int kLargeurGrille = 310;
+
+} // namespace
 
 PupilDetailView::PupilDetailView(QWidget *parent)
     : QTextBrowser(parent)
@@ -15,6 +23,12 @@ PupilDetailView::PupilDetailView(QWidget *parent)
     setObjectName(QStringLiteral("RichView1"));
     setAccessibleName(QStringLiteral("Détail de l'élève"));
     setOpenLinks(false);
+}
+
+int PupilDetailView::largeurLisible() const
+{
+    return kLargeurGrille + 2 * int(document()->documentMargin()) + 2 * frameWidth()
+           + verticalScrollBar()->sizeHint().width() + 4;
 }
 
 void PupilDetailView::affiche_chemin(const QString &chemin)

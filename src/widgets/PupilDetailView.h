@@ -14,6 +14,10 @@ class PupilDetailView : public QTextBrowser
 public:
     explicit PupilDetailView(QWidget *parent = nullptr);
 
+    // The width that shows a test's grid whole, every table's column,
+    // without scrolling.
+    int largeurLisible() const;
+
     // A node whose path is not a history file: the view shows the path alone.
     void affiche_chemin(const QString &chemin);
     // A pupil: his history file and the text of his class's line in the tree.

@@ -4,6 +4,7 @@
 #include "core/SessionState.h"
 #include "core/ShellLink.h"
 #include "core/TextFile.h"
+#include "support/Capture.h"
 #include "support/FakeSystem.h"
 #include "teacher/SuiviTab.h"
 #include "teacher/TProfesseur.h"
@@ -166,7 +167,9 @@ TEST_F(TeacherTabs, APupilChosenInTheTreeShowsHisDetailAndSavesHisReport)
 
     auto choisit = [&](QTreeWidgetItem *item) {
         arbre->scrollToItem(item);
-        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(item).center());
+        // On the name, at the start of the line: a long line may run past the visible part.
+        const QRect ligne = arbre->visualItemRect(item);
+        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, QPoint(ligne.left() + 10, ligne.center().y()));
     };
     auto texteDuPdf = [](const QString &pdf) {
         QProcess p;
@@ -183,6 +186,7 @@ TEST_F(TeacherTabs, APupilChosenInTheTreeShowsHisDetailAndSavesHisReport)
     EXPECT_TRUE(texte.startsWith(QStringLiteral("Yves Bernard\nClasse de 61\n"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("1 seule séance, le "))) << texte.toStdString();
     ASSERT_TRUE(enregistrer->isEnabled());
+    Capture::garde(&prof, QStringLiteral("Professeur-detail-eleve"));
     const QString pdfEleve = dir.filePath(QStringLiteral("yves.pdf"));
     Dialogs::setNextFileName(pdfEleve);
     QTest::mouseClick(enregistrer, Qt::LeftButton);
