@@ -45,6 +45,27 @@ QToolButton:checkable:focus { border: 3px solid #1e88e5; }
 )");
 }
 
+QBrush fondMessage()
+{
+    QLinearGradient degrade(0, 0, 0, 1);
+    degrade.setCoordinateMode(QGradient::ObjectMode);
+    degrade.setColorAt(0, QColor(255, 128, 0));
+    degrade.setColorAt(1, QColor(255, 255, 0));
+    return QBrush(degrade);
+}
+
+void habilleMessage(QWidget *boite)
+{
+    QPalette palette = boite->palette();
+    palette.setBrush(QPalette::Window, fondMessage());
+    boite->setPalette(palette);
+    boite->setAutoFillBackground(true);
+    boite->setStyleSheet(feuilleDeStyle() + QStringLiteral(R"(
+QFrame#panel1, QFrame#Panel_message { background: rgba(255, 255, 255, 215); border: 2px solid #d98200;
+    border-radius: 12px; }
+)"));
+}
+
 void habille(QWidget *fenetre, QWidget *fond)
 {
     QPalette palette = fenetre->palette();

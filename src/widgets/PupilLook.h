@@ -25,4 +25,9 @@ void habille(QWidget *fenetre, QWidget *fond);
 // scaler shows its lengths at the window's scale).
 QString feuilleDeStyle();
 
+// The program's own message box for pupils: orange at the top to yellow at
+// the bottom, its text on a light rounded panel, the shared buttons.
+QBrush fondMessage();
+void habilleMessage(QWidget *boite);
+
 } // namespace PupilLook

@@ -45,11 +45,9 @@ PupilMessageBox::PupilMessageBox(QWidget *parent, const QString &titre, const QS
 
     auto *fond = new QWidget(this);
     fond->setObjectName(QStringLiteral("fond"));
-    PupilLook::habille(this, fond);
+    PupilLook::habilleMessage(this);
     auto *panneau = new QFrame(fond);
     panneau->setObjectName(QStringLiteral("Panel_message"));
-    panneau->setStyleSheet(QStringLiteral("QFrame#Panel_message { background: white; border: 2px solid #7fb7e6; "
-                                          "border-radius: 12px; }"));
     m_texte = new QLabel(texte, panneau);
     m_texte->setObjectName(QStringLiteral("Texte_message"));
     m_texte->setTextFormat(Qt::PlainText);
@@ -59,7 +57,7 @@ PupilMessageBox::PupilMessageBox(QWidget *parent, const QString &titre, const QS
     police.setPixelSize(20);
     police.setBold(true);
     m_texte->setFont(police);
-    m_texte->setStyleSheet(QStringLiteral("color: #0d3c78; background: transparent; border: none;"));
+    m_texte->setStyleSheet(QStringLiteral("color: blue; background: transparent; border: none;"));
 
     // Laid out once in design pixels; the scaler shows the box at the scale
     // of the window it covers.

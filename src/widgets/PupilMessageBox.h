@@ -7,9 +7,9 @@ class QLabel;
 class QPushButton;
 
 // The message box a pupil meets over his windows: the program's own, in the
-// main window's look (sky background, white rounded panel, bold blue text,
-// big rounded buttons), with no alarming icon, shown at the scale of the
-// window it covers. Return presses the focused button; Escape answers the
+// look of the test's timed box (orange to yellow, blue text on a light
+// rounded panel, the pupils' big rounded buttons), with no alarming icon,
+// shown at the scale of the window it covers. Return presses the focused button; Escape answers the
 // last button (Non, Annuler) or closes a box that has one button.
 class PupilMessageBox : public QDialog
 {

@@ -1,11 +1,10 @@
 #include "widgets/Tboite_message.h"
 
 #include "widgets/DesignScaler.h"
+#include "widgets/PupilLook.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -41,6 +40,10 @@ Tboite_message::Tboite_message(QWidget *parent)
 
     m_bouton = new QPushButton(QStringLiteral("OK"), this);
     m_bouton->setObjectName(QStringLiteral("Button_OK"));
+    QFont policeBouton(QStringLiteral("Arial"));
+    policeBouton.setPixelSize(16);
+    policeBouton.setBold(true);
+    m_bouton->setFont(policeBouton);
     m_bouton->setDefault(true);
     m_bouton->setAutoDefault(true);
     connect(m_bouton, &QPushButton::clicked, this, &Tboite_message::Button_OKClick);
@@ -49,6 +52,7 @@ Tboite_message::Tboite_message(QWidget *parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &Tboite_message::Timer1Timer);
+    PupilLook::habilleMessage(this);
     // The box is drawn in pixels for the 800 × 600 windows, and shown at the
     // scale of the window it opens over.
     (new DesignScaler(this))->setFollowsParentWindow(true);
@@ -118,15 +122,6 @@ void Tboite_message::showEvent(QShowEvent *event)
     }
     QDialog::showEvent(event);
     m_bouton->setFocus();
-}
-
-void Tboite_message::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    QLinearGradient degrade(0, 0, 0, height());
-    degrade.setColorAt(0, QColor(255, 128, 0));
-    degrade.setColorAt(1, QColor(255, 255, 0));
-    p.fillRect(rect(), degrade);
 }
 
 void Tboite_message::Button_OKClick()

@@ -44,7 +44,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     void done(int resultat) override;
 
 private slots:

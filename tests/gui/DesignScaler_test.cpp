@@ -1,6 +1,9 @@
 #include "widgets/ActivityWindowFrame.h"
 #include "widgets/DesignScaler.h"
+#include "widgets/PupilMessageBox.h"
 #include "widgets/Tboite_message.h"
+
+#include "support/Capture.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -186,6 +189,46 @@ TEST(DesignScaler, AMessageBoxOpensAtTheScaleOfItsWindow)
     const QPoint milieu = f.fenetre.mapToGlobal(f.fenetre.rect().center());
     EXPECT_NEAR(boite.geometry().center().x(), milieu.x(), 2);
     EXPECT_NEAR(boite.geometry().center().y(), milieu.y(), 2);
+}
+
+// A box over a pupil's window is the program's own, at the window's scale;
+// over a teacher's plain window, the toolkit's. Return answers the button
+// that has the focus, Escape answers none.
+TEST(PupilMessageBox, OpensOverPupilWindowsAtTheirScaleAndAnswersFromTheKeyboard)
+{
+    Fenetre f;
+    QWidget enseignant;
+    EXPECT_TRUE(PupilMessageBox::pourEleve(f.cadre->contenu()));
+    EXPECT_TRUE(PupilMessageBox::pourEleve(&f.fenetre));
+    EXPECT_FALSE(PupilMessageBox::pourEleve(&enseignant));
+    EXPECT_FALSE(PupilMessageBox::pourEleve(nullptr));
+
+    f.fenetre.resize(1600, 1200);
+    QApplication::processEvents();
+    const QStringList boutons{QStringLiteral("OK"), QStringLiteral("Annuler")};
+    const struct
+    {
+        int touche;
+        bool tabAvant;
+        int choix;
+    } cas[] = {{Qt::Key_Return, false, 1}, {Qt::Key_Return, true, 0}, {Qt::Key_Escape, false, -1}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.touche);
+        PupilMessageBox boite(&f.fenetre, QStringLiteral("UN SEUL test par jour"),
+                              QStringLiteral("Tu as déjà fait un test aujourd'hui."), boutons, 1);
+        boite.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&boite));
+        auto *annuler = boite.findChild<QPushButton *>(QStringLiteral("Bouton_1"));
+        ASSERT_NE(annuler, nullptr);
+        EXPECT_EQ(annuler->font().pixelSize(), 36) << "18 design pixels at twice the scale";
+        EXPECT_TRUE(annuler->hasFocus());
+        Capture::garde(&boite, QStringLiteral("BoiteEleve"));
+        if (c.tabAvant)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.touche));
+        EXPECT_FALSE(boite.isVisible());
+        EXPECT_EQ(boite.choix(), c.choix);
+    }
 }
 
 } // namespace
