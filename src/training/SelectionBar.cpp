@@ -40,12 +40,16 @@ QLabel { color: #0d3c78; background: transparent; }
         b->setText(texte);
         b->setToolTip(bulle);
         b->setGeometry(x, 4, largeur, kHauteur - 8);
+        // Under a style sheet a control does not inherit its parent's font:
+        // each takes the bar's, which the bar's scaler then shows at scale.
+        b->setFont(font());
         return b;
     };
     auto etiquette = [this](const QString &nom, const QString &texte, int x, int largeur) {
         auto *l = new QLabel(texte, this);
         l->setObjectName(nom);
         l->setGeometry(x, 4, largeur, kHauteur - 8);
+        l->setFont(font());
         return l;
     };
     m_boutonTables = outil(QStringLiteral("SpeedButton_tables"), QStringLiteral("Tables"),

@@ -32,9 +32,10 @@ TObjectifs::TObjectifs(SessionState &state, const Environment &, QWidget *parent
     setWindowTitle(QStringLiteral("Objectifs"));
     setModal(true);
     setFixedSize(420, 470);
-    // Text a child reads without leaning to the screen.
+    // Text a child reads without leaning to the screen, set on each control
+    // so that each is shown at the scale of the window below.
     QFont police(QStringLiteral("Arial"));
-    police.setPixelSize(15);
+    police.setPixelSize(16);
     setFont(police);
 
     m_label1 = new QLabel(this);
@@ -54,6 +55,9 @@ TObjectifs::TObjectifs(SessionState &state, const Environment &, QWidget *parent
     auto *fermer = new QPushButton(QStringLiteral("Fermer"), this);
     fermer->setObjectName(QStringLiteral("Button1"));
     fermer->setGeometry(160, 420, 100, 32);
+    QFont gras16 = font();
+    gras16.setBold(true);
+    fermer->setFont(gras16);
     connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
     PupilLook::habille(this, this);
     // Drawn for the 800 × 600 windows; shown at the scale of the one it opens over.
@@ -76,7 +80,11 @@ QFrame *TObjectifs::panneau(const QString &nom, const QList<int> &numeros)
         b->setToolTip(n == 11 ? QStringLiteral("Carrés") : QStringLiteral("Table de %1").arg(n));
         b->setCheckable(true);
         b->setGeometry(10, y, 44, kLigne - 4);
+        QFont gras = font();
+        gras.setBold(true);
+        b->setFont(gras);
         auto *l = new QLabel(texte_label(n), p);
+        l->setFont(font());
         l->setObjectName(QStringLiteral("Label_%1").arg(n));
         l->setGeometry(64, y, 120, kLigne - 4);
         connect(b, &QToolButton::clicked, this, &TObjectifs::maj_produits_etudies);

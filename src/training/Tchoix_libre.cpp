@@ -19,9 +19,11 @@ Tchoix_libre::Tchoix_libre(SessionState &state, const Environment &, QWidget *pa
     setWindowTitle(QStringLiteral("Séance de travail: choix libre"));
     setModal(true);
     setFixedSize(420, 420);
-    // Text a child reads without leaning to the screen.
+    // Text a child reads without leaning to the screen, set on each control
+    // so that each is shown at the scale of the window below.
     QFont police(QStringLiteral("Arial"));
-    police.setPixelSize(15);
+    police.setPixelSize(16);
+    police.setBold(true);
     setFont(police);
 
     auto ajoute = [this](const QList<int> &numeros, int x) {
@@ -32,6 +34,7 @@ Tchoix_libre::Tchoix_libre(SessionState &state, const Environment &, QWidget *pa
             auto *c = new QCheckBox(texte, this);
             c->setObjectName(QStringLiteral("CheckBox%1").arg(n));
             c->setGeometry(x, y, 160, 26);
+            c->setFont(font());
             connect(c, &QCheckBox::clicked, this, [this, n](bool coche) { CheckBox_Click(n, coche); });
             m_cases.insert(n, c);
             y += 30;
@@ -42,7 +45,7 @@ Tchoix_libre::Tchoix_libre(SessionState &state, const Environment &, QWidget *pa
 
     m_conseil = new QLabel(QStringLiteral("Conseil: travaille une ou deux tables au maximum"), this);
     m_conseil->setObjectName(QStringLiteral("Label_conseil"));
-    m_conseil->setGeometry(20, 300, 380, 24);
+    m_conseil->setGeometry(16, 300, 396, 24);
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("Label1"));
     m_total->setGeometry(20, 330, 380, 24);
@@ -55,10 +58,12 @@ Tchoix_libre::Tchoix_libre(SessionState &state, const Environment &, QWidget *pa
     ok->setObjectName(QStringLiteral("Button1"));
     ok->setGeometry(100, 370, 100, 32);
     ok->setDefault(true);
+    ok->setFont(police);
     connect(ok, &QPushButton::clicked, this, &Tchoix_libre::Button1Click);
     auto *annuler = new QPushButton(QStringLiteral("Annuler"), this);
     annuler->setObjectName(QStringLiteral("Button2"));
     annuler->setGeometry(220, 370, 100, 32);
+    annuler->setFont(police);
     connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
     PupilLook::habille(this, this);
     // Drawn for the 800 × 600 windows; shown at the scale of the one it opens over.

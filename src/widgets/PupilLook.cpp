@@ -31,17 +31,21 @@ QLineEdit { background: white; border: 2px solid #7fb7e6; border-radius: 8px; }
 QLineEdit:focus { border: 3px solid #1e88e5; }
 QLineEdit:read-only { background: #f4f9ff; }
 QPlainTextEdit, QTextEdit { background: white; border: 2px solid #7fb7e6; border-radius: 8px; }
-QCheckBox, QRadioButton { color: #0d3c78; font-weight: bold; spacing: 8px; }
+QListWidget { background: white; color: #0d3c78; border: 2px solid #7fb7e6; border-radius: 6px; }
+QListWidget:focus { border-color: #1e88e5; }
+QListWidget::item:hover { background: #fff3c4; }
+QListWidget::item:selected { background: #ffe082; color: #0d3c78; }
+QCheckBox, QRadioButton { color: #0d3c78; spacing: 8px; }
 QCheckBox:disabled, QRadioButton:disabled { color: #8a9bb0; }
 QCheckBox::indicator { width: 20px; height: 20px; border: 2px solid #7fb7e6; border-radius: 5px; background: white; }
 QCheckBox::indicator:checked { background: #43a047; border-color: #2e7d32; }
 QCheckBox::indicator:disabled { background: #eef3f8; border-color: #c5d9ea; }
 QCheckBox::indicator:checked:disabled { background: #a5d6a7; border-color: #81c784; }
 QCheckBox:focus { color: #1e88e5; }
-QToolButton:checkable { color: #0d3c78; font-weight: bold; background: white; border: 2px solid #7fb7e6;
-    border-radius: 8px; }
-QToolButton:checkable:checked { color: white; background: #43a047; border-color: #2e7d32; }
-QToolButton:checkable:focus { border: 3px solid #1e88e5; }
+QToolButton { color: #0d3c78; background: white; border: 2px solid #7fb7e6; border-radius: 8px; }
+QToolButton:hover { background: #fff3c4; }
+QToolButton:checked { color: white; background: #43a047; border-color: #2e7d32; }
+QToolButton:focus { border: 3px solid #1e88e5; }
 )");
 }
 

@@ -22,7 +22,9 @@ QBrush ciel();
 void habille(QWidget *fenetre, QWidget *fond);
 
 // The style of the controls of a design area, in design pixels (the area's
-// scaler shows its lengths at the window's scale).
+// scaler shows its lengths at the window's scale). It sets no font: a
+// style sheet's font would stop the scaled font of the area from reaching
+// the controls, which therefore set their own.
 QString feuilleDeStyle();
 
 // The program's own message box for pupils: orange at the top to yellow at

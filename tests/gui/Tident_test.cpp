@@ -112,10 +112,11 @@ TEST_F(TidentTest, ClassClickThenNameClick)
     EXPECT_EQ(items(autre), QStringList{u"aucune"_qs});
     const auto *l3 = f.findChild<QListWidget *>(u"ListBox3"_qs);
     EXPECT_TRUE(!l3 || !l3->isVisible());
-    // 11 x longest + 14 wide, 18 x rows + 4 high, 10 apart, "aucune" 30 apart.
-    // In design pixels: the window shows them at its scale.
-    EXPECT_EQ(enDessin(l1), QRect(0, 0, 36, 40));
-    EXPECT_EQ(enDessin(l2), QRect(46, 0, 36, 22));
+    // 14 x longest + 16 wide, 28 x rows + 4 high (rows a child hits at a
+    // laptop's scale), 10 apart, "aucune" 30 apart. In design pixels: the
+    // window shows them at its scale.
+    EXPECT_EQ(enDessin(l1), QRect(0, 0, 44, 60));
+    EXPECT_EQ(enDessin(l2), QRect(54, 0, 44, 32));
     EXPECT_EQ(enDessin(autre).left(), enDessin(l2).right() + 1 + 30);
     EXPECT_FALSE(w<QLabel>(f, "PanelClasse")->isVisible());
 
@@ -128,7 +129,7 @@ TEST_F(TidentTest, ClassClickThenNameClick)
     EXPECT_TRUE(w<QPushButton>(f, "button_inscription")->isVisible());
     EXPECT_FALSE(autre->isVisible());
     EXPECT_EQ(items(l1), (QStringList{u"Dupont Martin Zoé"_qs, u"Martin Léa"_qs}));
-    EXPECT_EQ(enDessin(l1).width(), 12 * 17 + 10);
+    EXPECT_EQ(enDessin(l1).width(), 15 * 17 + 12);
 
     // The class folder goes away before the name is clicked: the history
     // file lies in the school folder, so the pupil is still found.
