@@ -1,4 +1,5 @@
 #include "app/GraphBar.h"
+#include "app/HelpWindow.h"
 #include "app/ProgressGraph.h"
 #include "app/RotatedLabel.h"
 #include "app/Tgeneral.h"
@@ -28,8 +29,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
@@ -662,6 +665,25 @@ TEST_F(TgeneralTest, EndingWithTheSystemMidTestAsksNothingAndLogsAFailedRecord)
     // Told once: a second request changes nothing.
     m_fenetre->fin_de_session_systeme();
     EXPECT_EQ(TextFile::loadLines(m_env.programFolder + QStringLiteral("Tabulon.log")).size(), journal.size());
+}
+
+// "?" Aide opens on most of the screen with text a child reads from his
+// chair.
+TEST(HelpWindowTest, OpensOnMostOfTheScreenWithTextAChildReads)
+{
+    QWidget fenetre;
+    fenetre.show();
+    HelpWindow aide(&fenetre);
+    aide.affiche_sommaire();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&aide));
+    const QRect zone = fenetre.screen()->availableGeometry();
+    EXPECT_GE(aide.width(), std::min(zone.width(), std::max(640, zone.width() * 6 / 10)));
+    EXPECT_GE(aide.height(), std::min(zone.height(), std::max(520, zone.height() * 8 / 10)));
+    EXPECT_TRUE(zone.contains(aide.geometry()));
+    auto *texte = aide.findChild<QTextBrowser *>(QStringLiteral("TexteAide"));
+    ASSERT_NE(texte, nullptr);
+    EXPECT_GE(texte->font().pixelSize(), 16);
+    EXPECT_TRUE(texte->toPlainText().contains(QStringLiteral("Aide de Tabulon")));
 }
 
 } // namespace
