@@ -6,13 +6,23 @@
 
 namespace PupilLook {
 
-QBrush ciel()
+namespace {
+
+// From one colour at the top to another at the bottom of whatever it fills.
+QBrush degradeVertical(const QColor &haut, const QColor &bas)
 {
     QLinearGradient degrade(0, 0, 0, 1);
     degrade.setCoordinateMode(QGradient::ObjectMode);
-    degrade.setColorAt(0, QColor(0xbf, 0xe3, 0xff));
-    degrade.setColorAt(1, QColor(0xff, 0xf6, 0xd6));
+    degrade.setColorAt(0, haut);
+    degrade.setColorAt(1, bas);
     return QBrush(degrade);
+}
+
+} // namespace
+
+QBrush ciel()
+{
+    return degradeVertical(QColor(0xbf, 0xe3, 0xff), QColor(0xff, 0xf6, 0xd6));
 }
 
 QString feuilleDeStyle()
@@ -51,11 +61,7 @@ QToolButton:focus { border: 3px solid #1e88e5; }
 
 QBrush fondMessage()
 {
-    QLinearGradient degrade(0, 0, 0, 1);
-    degrade.setCoordinateMode(QGradient::ObjectMode);
-    degrade.setColorAt(0, QColor(255, 128, 0));
-    degrade.setColorAt(1, QColor(255, 255, 0));
-    return QBrush(degrade);
+    return degradeVertical(QColor(255, 128, 0), QColor(255, 255, 0));
 }
 
 void habilleMessage(QWidget *boite)

@@ -12,6 +12,7 @@
 #include "widgets/ReturnToMenuButton.h"
 #include "support/Capture.h"
 #include "support/LayoutFit.h"
+#include "support/OffscreenScreens.h"
 #include "support/Wait.h"
 
 #include <QApplication>
@@ -335,20 +336,10 @@ TEST_F(ActivityLayoutTest, TheCloseBoxAndRetourAuMenuCloseEveryActivityAtAnyMome
 
 int main(int argc, char **argv)
 {
-    // The three screens of schools: old 4:3 monitors, laptops, classroom
-    // monitors; without frames, a maximised window is the screen's size.
+    // The three screens of schools: old 4:3 monitors, laptops, classroom monitors.
     QTemporaryDir dossier;
-    const QString config = dossier.filePath(QStringLiteral("ecrans.json"));
-    QFile fichier(config);
-    if (!fichier.open(QIODevice::WriteOnly)
-        || fichier.write(R"({"windowFrameMargins": false, "screens": [
-            {"name": "ancien", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "dpr": 1},
-            {"name": "portable", "x": 1024, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1},
-            {"name": "classe", "x": 2390, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1}]})")
-               < 0)
+    if (!OffscreenScreens::prepare({QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}, dossier))
         return 2;
-    fichier.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -7,6 +7,7 @@
 #include "widgets/Dialogs.h"
 #include "support/Capture.h"
 #include "support/LayoutFit.h"
+#include "support/OffscreenScreens.h"
 #include "support/WindowEnvironment.h"
 
 #include <QApplication>
@@ -190,24 +191,11 @@ TEST_F(LayoutFit_test, EveryWindowShowsItsTextsWholeOnEveryScreenSize)
 
 int main(int argc, char **argv)
 {
-    // The screens of schools side by side, the sizes every window must read
-    // whole at: the design's own, old 4:3 and 5:4 monitors, laptops and
-    // classroom monitors. Without frames, a maximised window is exactly the
-    // screen's size.
+    // The screens every window must read whole at: the design's own, old 4:3
+    // and 5:4 monitors, laptops and classroom monitors.
     QTemporaryDir dossier;
-    const QString config = dossier.filePath(QStringLiteral("ecrans.json"));
-    QFile fichier(config);
-    if (!fichier.open(QIODevice::WriteOnly)
-        || fichier.write(R"({"windowFrameMargins": false, "screens": [
-            {"name": "petit", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "dpr": 1},
-            {"name": "ancien", "x": 800, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "dpr": 1},
-            {"name": "portable", "x": 1824, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1},
-            {"name": "carre", "x": 3190, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "dpr": 1},
-            {"name": "large", "x": 4470, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1}]})")
-               < 0)
+    if (!OffscreenScreens::prepare({QSize(800, 600), QSize(1024, 768), QSize(1366, 768), QSize(1280, 1024), QSize(1920, 1080)}, dossier))
         return 2;
-    fichier.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
