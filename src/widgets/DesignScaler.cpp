@@ -318,8 +318,12 @@ void DesignScaler::noteChange(QWidget *widget)
         if (d.min == d.max && d.min == now.size()) {
             d.rect.setSize(d.min); // a fixed size, given in design pixels
         } else if (now.size() != d.shownRect.size()) {
-            // A control fitted to its text (adjustSize()) was fitted at the shown scale.
-            const bool fitted = m_scale != 1.0 && now.size() == widget->sizeHint();
+            // A control fitted to its text (adjustSize()) was fitted at the shown
+            // scale. A picture's label is not: its size hint is the picture's
+            // own size, which is drawn in design pixels.
+            const auto *label = qobject_cast<const QLabel *>(widget);
+            const bool picture = label && !label->pixmap().isNull();
+            const bool fitted = m_scale != 1.0 && !picture && now.size() == widget->sizeHint();
             if (fitted) {
                 d.rect.setSize(designSizeHint(widget));
             } else {

@@ -145,6 +145,26 @@ TEST(DesignScaler, AShownCoordinatePassedBackIsNotScaledAgain)
     }
 }
 
+// A picture drawn in design pixels at the scale's density, put in a label
+// sized to it, fills the label at the window's scale: its size is a design
+// size even though it equals the label's size hint.
+TEST(DesignScaler, APictureSizedToItselfIsShownAtTheScale)
+{
+    Fenetre f;
+    f.fenetre.resize(1440, 1080); // 1.8 times the design
+    QApplication::processEvents();
+    auto *image = new QLabel(f.cadre->contenu());
+    image->hide();
+    const QImage dessin = DesignScaler::picture(QSize(503, 310), DesignScaler::pictureDensity(image));
+    image->setPixmap(QPixmap::fromImage(dessin));
+    image->resize(dessin.deviceIndependentSize().toSize());
+    image->move(20, 215);
+    image->show();
+    EXPECT_EQ(DesignScaler::designGeometry(image), QRect(20, 215, 503, 310));
+    EXPECT_EQ(image->geometry(), DesignScaler::scaled(QRect(20, 215, 503, 310), 1.8));
+    EXPECT_TRUE(image->hasScaledContents());
+}
+
 // What a scroll area builds inside itself stays its own; its content grows.
 TEST(DesignScaler, LeavesAScrollAreasOwnPartsAlone)
 {
