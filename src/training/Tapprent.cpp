@@ -18,6 +18,7 @@
 #include "widgets/EscapeGuard.h"
 #include "widgets/Naming.h"
 #include "widgets/PaintStamp.h"
+#include "widgets/ScreenReader.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -28,6 +29,16 @@
 #include <QTimer>
 
 namespace {
+
+// The shown texts of some labels, in order, as one phrase.
+QString texte_lu(std::initializer_list<const QLabel *> labels)
+{
+    QStringList textes;
+    for (const QLabel *l : labels)
+        if (!l->isHidden() && !l->text().trimmed().isEmpty())
+            textes << l->text().simplified();
+    return textes.join(QLatin1Char(' '));
+}
 
 constexpr int kPeriodeInitiale = 250;
 constexpr int kTempsAcceptableParDefaut = 4;
@@ -297,6 +308,8 @@ void Tapprent::montre_invite(bool premiere, bool avecLabel3)
     m_bitBtn3->setText(QStringLiteral("OUI"));
     m_bitBtn3->move(std::max(x + 100, enDessin(m_label2).right() + 8), enDessin(m_label2).y() + 3);
     m_bitBtn3->show();
+    // What is to be learnt is drawn in the panel: it is heard with the prompt.
+    ScreenReader::annonce(m_bitBtn3, m_panel->texte_lu() + QStringLiteral(". ") + texte_lu({m_label3, m_label2}));
     m_bitBtn3->setFocus();
 }
 
@@ -337,6 +350,7 @@ void Tapprent::pose_la_question()
     m_effacer->move(xBoutons, question.y() + 28);
     m_jePasse->show();
     m_effacer->show();
+    ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
     m_maskEdit->setFocus();
     // The time starts when the pupil can read the question: at its paint.
     m_moteur.question_affichee();
@@ -385,14 +399,16 @@ void Tapprent::traite(const TrainingEngine::Evaluation &e)
         m_ok->move(enDessin(m_labelRep2).right() + 15, enDessin(m_labelRep2).y());
         m_ok->setEnabled(true);
         m_ok->show();
-        m_ok->setFocus();
         m_labelRep1->setVisible(e.saisie);
+        ScreenReader::annonce(m_ok, texte_lu({m_labelRep1, m_labelRep2}));
+        m_ok->setFocus();
         return;
     }
     if (e.montrer_commentaire) {
         m_commentaire->setText(e.commentaire);
         m_commentaire->adjustSize();
         m_commentaire->show();
+        ScreenReader::annonce(m_maskEdit, e.commentaire);
     }
     m_timer1->setInterval(e.periode);
     m_timer1->start();
@@ -461,6 +477,7 @@ void Tapprent::montre_fin_passage()
     m_bitBtn3->setText(QStringLiteral("OK"));
     m_bitBtn3->move(enDessin(m_label2).x() + (enDessin(m_label2).width() - enDessin(m_bitBtn3).width()) / 2, enDessin(m_label2).y() + 30);
     m_bitBtn3->show();
+    ScreenReader::annonce(m_bitBtn3, texte_lu({m_label3, m_label2}));
     m_bitBtn3->setFocus();
 }
 
@@ -472,6 +489,7 @@ void Tapprent::fin_apprentissage()
     m_etapeTerminee->show();
     m_retour->show();
     m_etapeSuivante->show();
+    ScreenReader::annonce(m_etapeSuivante, texte_lu({m_bravo, m_etapeTerminee}));
     m_etapeSuivante->setFocus();
     m_state.objectif_apprentissage.apprentissage_termine = true;
 }

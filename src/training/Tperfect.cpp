@@ -5,9 +5,9 @@
 #include "core/Dates.h"
 #include "core/RandomSource.h"
 #include "core/SessionState.h"
-#include "platform/LockKeys.h"
 #include "training/GameWindow.h"
 #include "widgets/ActivityWindowFrame.h"
+#include "widgets/AnswerKeyWatch.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EscapeGuard.h"
 #include "widgets/LevelButton.h"
@@ -228,13 +228,13 @@ void Tperfect::hideEvent(QHideEvent *event)
     m_timerSimple->stop();
     remet_ligne_historique();
     m_niveauCommence = false;
-    LockKeys::fixe_verrouillages(false, false);
+    AnswerKeyWatch::fixe_verrouillages_reponse(false);
 }
 
 void Tperfect::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_NumLock || event->key() == Qt::Key_CapsLock)
-        LockKeys::fixe_verrouillages(true, true);
+        AnswerKeyWatch::fixe_verrouillages_reponse(true);
     QDialog::keyReleaseEvent(event);
 }
 
@@ -269,7 +269,7 @@ void Tperfect::initialisation()
     // A level left for another one is recorded like a closed window: each
     // level worked gets its own line, not only the one open at the close.
     remet_ligne_historique();
-    LockKeys::fixe_verrouillages(true, true);
+    AnswerKeyWatch::fixe_verrouillages_reponse(true);
     m_timerAffichage->stop();
     m_timerChrono->stop();
     m_finDeNiveau = false;
