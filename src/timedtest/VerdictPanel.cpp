@@ -323,9 +323,13 @@ QString VerdictPanel::texte_lu() const
             ligne += label->text() + QLatin1Char(' ');
     };
     const auto termine = [&] {
-        if (!ligne.simplified().isEmpty())
-            phrases << ligne.simplified();
+        QString phrase = ligne.simplified();
         ligne.clear();
+        if (phrase.isEmpty())
+            return;
+        if (!QStringLiteral(".!?:").contains(phrase.back()))
+            phrase += QLatin1Char('.');
+        phrases << phrase;
     };
     ajoute(m_tuSais);
     ajoute(m_pourcent);
@@ -343,5 +347,5 @@ QString VerdictPanel::texte_lu() const
     }
     ajoute(m_record);
     termine();
-    return phrases.join(QStringLiteral(". "));
+    return phrases.join(QLatin1Char(' '));
 }

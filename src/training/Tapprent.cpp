@@ -324,9 +324,12 @@ void Tapprent::BitBtn3Click()
     m_moteur.debut_questionnement();
     m_panel->montre_reponses(false);
     m_panel->montre_batons(true);
+    // The field takes the focus before the button goes, which would hand it
+    // to the next control and have a screen reader announce that one.
+    montre_question(true);
+    m_maskEdit->setFocus();
     for (QWidget *w : std::initializer_list<QWidget *>{m_label2, m_label3, m_bitBtn3})
         w->hide();
-    montre_question(true);
     pose_la_question();
 }
 
@@ -350,8 +353,8 @@ void Tapprent::pose_la_question()
     m_effacer->move(xBoutons, question.y() + 28);
     m_jePasse->show();
     m_effacer->show();
-    ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
     m_maskEdit->setFocus();
+    ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
     // The time starts when the pupil can read the question: at its paint.
     m_moteur.question_affichee();
     m_peinte->arme();
@@ -425,11 +428,12 @@ void Tapprent::Timer1Timer()
 
 void Tapprent::ButtonOKClick()
 {
+    montre_question(true);
+    m_maskEdit->setFocus();
     m_labelRep1->hide();
     m_labelRep2->hide();
     m_ok->hide();
     m_ok->setEnabled(false);
-    montre_question(true);
     suite(m_moteur.choisit_la_question());
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/LevelButton.h"
 #include "widgets/PaintStamp.h"
 #include "widgets/ScoreMeter.h"
+#include "widgets/ScreenReader.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -356,7 +357,11 @@ void Tperfect::pose_la_question()
     m_affichage = m_clock->monotonicMs();
     m_jeu.setAffichage(m_affichage);
     m_peinte->arme();
-    champ(m_champs[0]->isReadOnly() ? 1 : 0)->setFocus();
+    QLineEdit *premier = champ(m_champs[0]->isReadOnly() ? 1 : 0);
+    // The number to split is drawn on a label: a screen reader hears it from
+    // the field where the answer starts.
+    ScreenReader::annonce(premier, m_quest1->text());
+    premier->setFocus();
     emit questionPosee();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "platform/LockKeys.h"
+#include "widgets/AnswerFieldAccessible.h"
 #include "widgets/KeyPressTime.h"
 
 #include <QAccessible>
@@ -26,6 +27,7 @@ AnswerKeyWatch::AnswerKeyWatch(QWidget *fenetre, QLineEdit *champ, const Clock &
     champ->setDragEnabled(false);
     champ->setAcceptDrops(false);
     champ->setProperty(kChiffresDirects, true);
+    AnswerFieldAccessible::installe(champ);
 }
 
 QObject *AnswerKeyWatch::champ_du_chiffre_du_pave(QObject *destinataire, const QEvent *event)
