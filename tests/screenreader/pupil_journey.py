@@ -124,6 +124,15 @@ class Bus:
             except Exception:
                 continue
 
+    def champ_focalise(self):
+        f = self.fenetre_active()
+        if f is None:
+            return None
+        for o, etats in self.visibles(f):
+            if etats.contains(self.pyatspi.STATE_FOCUSED) and o.getRoleName() == "text":
+                return o
+        return None
+
     def instantane(self):
         """(window name, focused object's (role, name), list of (role, name) showing)."""
         f = self.fenetre_active()
@@ -237,7 +246,23 @@ def joue(programme, dossier_travail):
             if len(journal["questions"]) in (3, 7) or quoi.strip() in fausses:
                 fausses.add(quoi.strip())
                 reponse += 1
-            tape_au_pave(reponse)
+            if "mot_en_fin_ms" not in journal and len(str(reponse)) == 2:
+                # A reader asks the field for the word at the end of its
+                # text; the answer must come, and the window go on.
+                tape_au_pave(str(reponse)[0])
+                time.sleep(0.3)
+                journal["mot_en_fin_ms"] = None
+                try:
+                    texte = bus.champ_focalise().queryText()
+                    debut = time.monotonic()
+                    mot = texte.getTextAtOffset(1, bus.pyatspi.TEXT_BOUNDARY_WORD_START)
+                    journal["mot_en_fin_ms"] = int((time.monotonic() - debut) * 1000)
+                    journal["mot_en_fin"] = str(mot[0])
+                except Exception as e:
+                    journal["mot_en_fin_erreur"] = str(e)
+                tape_au_pave(str(reponse)[1])
+            else:
+                tape_au_pave(reponse)
             # The answer is corrected 300 ms after its last digit.
             fin = time.monotonic() + 10
             while time.monotonic() < fin:
@@ -341,6 +366,10 @@ def verifie(dossier_travail):
     correction = journal.get("correction")
     if not correction or not any(correction in d for d in reste):
         erreurs.append("la correction de l'apprentissage (%r) n'a pas été dite" % correction)
+    print("mot à la fin du champ: %r en %r ms" % (journal.get("mot_en_fin"), journal.get("mot_en_fin_ms")))
+    if journal.get("mot_en_fin_ms") is None or journal["mot_en_fin_ms"] > 3000:
+        erreurs.append("le champ de réponse n'a pas répondu à la question du mot à la fin de son texte (%s)"
+                       % journal.get("mot_en_fin_erreur", "trop tard"))
     for e in erreurs:
         print("ÉCHEC: " + e)
     return 1 if erreurs else 0
