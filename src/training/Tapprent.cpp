@@ -324,13 +324,12 @@ void Tapprent::BitBtn3Click()
     m_moteur.debut_questionnement();
     m_panel->montre_reponses(false);
     m_panel->montre_batons(true);
-    // The field takes the focus before the button goes, which would hand it
-    // to the next control and have a screen reader announce that one.
+    // The question takes the focus before the button goes, which would hand
+    // it to the next control and have a screen reader announce that one.
     montre_question(true);
-    m_maskEdit->setFocus();
+    pose_la_question();
     for (QWidget *w : std::initializer_list<QWidget *>{m_label2, m_label3, m_bitBtn3})
         w->hide();
-    pose_la_question();
 }
 
 void Tapprent::pose_la_question()
@@ -353,8 +352,9 @@ void Tapprent::pose_la_question()
     m_effacer->move(xBoutons, question.y() + 28);
     m_jePasse->show();
     m_effacer->show();
-    m_maskEdit->setFocus();
+    // Heard now when the field has the focus, else with the field when it takes it.
     ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
+    m_maskEdit->setFocus();
     // The time starts when the pupil can read the question: at its paint.
     m_moteur.question_affichee();
     m_peinte->arme();
@@ -428,13 +428,13 @@ void Tapprent::Timer1Timer()
 
 void Tapprent::ButtonOKClick()
 {
-    montre_question(true);
-    m_maskEdit->setFocus();
     m_labelRep1->hide();
     m_labelRep2->hide();
+    montre_question(true);
+    // The button goes once what follows has the focus (see BitBtn3Click).
+    suite(m_moteur.choisit_la_question());
     m_ok->hide();
     m_ok->setEnabled(false);
-    suite(m_moteur.choisit_la_question());
 }
 
 void Tapprent::suite(TrainingEngine::Suite s)

@@ -238,6 +238,16 @@ def joue(programme, dossier_travail):
                 continue
             a, b = map(int, QUESTION_TEST.match(quoi).groups())
             journal["questions"].append({"texte": quoi.strip(), "t": time.time()})
+            if len(journal["questions"]) == 5:
+                # No answer: after the time limit the box says "Trop long!".
+                attend(bus, focus_est("push button", r"^OK$"), "la boîte du temps dépassé", 60)
+                moment("trop long")
+                time.sleep(1.5)
+                touche("Return")
+                fin = time.monotonic() + 10
+                while time.monotonic() < fin and question_visible(QUESTION_TEST)(*bus.instantane()) == quoi:
+                    time.sleep(0.1)
+                continue
             # The pupil listens to the question before answering.
             time.sleep(0.7)
             reponse = a * b
@@ -360,6 +370,8 @@ def verifie(dossier_travail):
     if n < 64 or entendues * 10 < n * 9:
         erreurs.append("questions du test: %d entendues sur %d posées" % (entendues, n))
     reste = dites[i:]
+    if not any("Trop long!" in d for d in dites):
+        erreurs.append("« Trop long! » n'a pas été dit")
     pourcent = journal.get("pourcent")
     if not pourcent or not any(pourcent.replace(" ", "") in d.replace(" ", "") for d in reste):
         erreurs.append("le pourcentage du verdict (%r) n'a pas été dit" % pourcent)
