@@ -30,6 +30,9 @@
 
 namespace {
 
+// How long after the answer field took the focus its question is told.
+constexpr int kAnnonceApresFocus = 300;
+
 // The shown texts of some labels, in order, as one phrase.
 QString texte_lu(std::initializer_list<const QLabel *> labels)
 {
@@ -324,12 +327,22 @@ void Tapprent::BitBtn3Click()
     m_moteur.debut_questionnement();
     m_panel->montre_reponses(false);
     m_panel->montre_batons(true);
-    // The question takes the focus before the button goes, which would hand
-    // it to the next control and have a screen reader announce that one.
-    montre_question(true);
-    pose_la_question();
+    donne_le_focus_au_champ();
     for (QWidget *w : std::initializer_list<QWidget *>{m_label2, m_label3, m_bitBtn3})
         w->hide();
+    pose_la_question();
+}
+
+// The field takes the focus before the button that led to it goes, which
+// would hand it to the next control and have a screen reader read that one.
+// It takes it with no description, and the question is told after the
+// reader has read the field (pose_la_question).
+void Tapprent::donne_le_focus_au_champ()
+{
+    ScreenReader::annonce(m_maskEdit, QString());
+    montre_question(true);
+    m_maskEdit->setFocus();
+    m_focusNeuf = true;
 }
 
 void Tapprent::pose_la_question()
@@ -352,9 +365,20 @@ void Tapprent::pose_la_question()
     m_effacer->move(xBoutons, question.y() + 28);
     m_jePasse->show();
     m_effacer->show();
-    // Heard now when the field has the focus, else with the field when it takes it.
-    ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
     m_maskEdit->setFocus();
+    if (m_focusNeuf) {
+        // A reader reads the field that has just taken the focus, with the
+        // description it has by then: the question is told a moment later,
+        // once the field has been read without it.
+        m_focusNeuf = false;
+        const QString texte = q.texte.trimmed();
+        QTimer::singleShot(kAnnonceApresFocus, m_maskEdit, [this, texte] {
+            if (m_labelQuest->text().trimmed() == texte && !m_maskEdit->isReadOnly())
+                ScreenReader::annonce(m_maskEdit, texte);
+        });
+    } else {
+        ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
+    }
     // The time starts when the pupil can read the question: at its paint.
     m_moteur.question_affichee();
     m_peinte->arme();
@@ -430,11 +454,10 @@ void Tapprent::ButtonOKClick()
 {
     m_labelRep1->hide();
     m_labelRep2->hide();
-    montre_question(true);
-    // The button goes once what follows has the focus (see BitBtn3Click).
-    suite(m_moteur.choisit_la_question());
+    donne_le_focus_au_champ();
     m_ok->hide();
     m_ok->setEnabled(false);
+    suite(m_moteur.choisit_la_question());
 }
 
 void Tapprent::suite(TrainingEngine::Suite s)

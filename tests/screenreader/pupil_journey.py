@@ -340,7 +340,7 @@ def joue(programme, dossier_travail):
 def paroles(dossier_travail):
     """What Orca sent to speech, in order."""
     dites = []
-    motif = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'")
+    motif = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(\{'established'|$)")
     with open(os.path.join(dossier_travail, "orca.log"), encoding="utf-8", errors="replace") as f:
         for ligne in f:
             m = motif.match(ligne)
@@ -378,6 +378,9 @@ def verifie(dossier_travail):
     correction = journal.get("correction")
     if not correction or not any(correction in d for d in reste):
         erreurs.append("la correction de l'apprentissage (%r) n'a pas été dite" % correction)
+    for cle in ("question_apprentissage", "question_apprentissage_2"):
+        q = journal.get(cle)
+        print("%s %r dite %d fois" % (cle, q, sum(1 for d in reste if q and d.strip() == q.strip())))
     print("mot à la fin du champ: %r en %r ms" % (journal.get("mot_en_fin"), journal.get("mot_en_fin_ms")))
     if journal.get("mot_en_fin_ms") is None or journal["mot_en_fin_ms"] > 3000:
         erreurs.append("le champ de réponse n'a pas répondu à la question du mot à la fin de son texte (%s)"

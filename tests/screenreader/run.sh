@@ -10,7 +10,7 @@ travail="${2:-$(mktemp -d)}"
 mkdir -p "$travail"
 echo "screen reader test: Orca's log in $travail/orca.log"
 statut=0
-timeout 240 bash "$ici/session.sh" "$travail" /usr/bin/python3 "$ici/pupil_journey.py" play "$programme" "$travail" \
+timeout 280 bash "$ici/session.sh" "$travail" /usr/bin/python3 "$ici/pupil_journey.py" play "$programme" "$travail" \
   || statut=$?
 /usr/bin/python3 "$ici/pupil_journey.py" check "$travail" || statut=1
 exit "$statut"
