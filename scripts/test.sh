@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (the file tests on a local disk and on
-# a Samba share set up here); the save campaigns on the share; then every test once more under
+# a Samba share set up here); a pupil's journey with the Orca screen reader;
+# the save campaigns on the share; then every test once more under
 # AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, the windows'
 # tests too; last, each fuzz target for 30 s (scripts/fuzz.sh).
 set -euo pipefail
@@ -20,6 +21,10 @@ if [ "${TABULON_SKIP_SHARE:-0}" != "1" ]; then
   trap 'bash scripts/school-share.sh stop' EXIT
 fi
 ctest --test-dir build --output-on-failure -j"$jobs"
+if [ "${TABULON_SKIP_SCREEN_READER:-0}" != "1" ]; then
+  # A blind pupil's test and training step with Orca (about two minutes).
+  bash tests/screenreader/run.sh build/tabulon
+fi
 if [ -n "${TABULON_SHARE_A:-}" ]; then
   # The save campaigns on the share, short: kills during saves, two
   # workstations with the teacher merging, teacher renames during saves.

@@ -1,9 +1,11 @@
 #include "app/TabulonApp.h"
+#include "app/TabulonApplication.h"
 #include "core/Clock.h"
 #include "core/RandomSource.h"
 #include "platform/PlatformServices.h"
 #include "platform/StartupProbe.h"
 #include "widgets/Dialogs.h"
+#include "widgets/ReturnKey.h"
 #include "widgets/TMonHint.h"
 
 #include <QApplication>
@@ -15,9 +17,10 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer depuisMain;
     depuisMain.start();
-    QApplication application(argc, argv);
+    TabulonApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Tabulon"));
     installeBulles(application);
+    installeToucheEntree(application);
 
     SystemClock horloge;
     SystemRandom hasard;

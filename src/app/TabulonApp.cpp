@@ -9,6 +9,7 @@
 #include "teacher/TProfesseur.h"
 #include "widgets/Dialogs.h"
 #include "widgets/QtFrench.h"
+#include "widgets/ReturnKey.h"
 #include "widgets/TMonHint.h"
 
 #include <QApplication>
@@ -137,6 +138,7 @@ int TabulonApp::run()
     }
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         installeBulles(*application);
+        installeToucheEntree(*application);
         installeTraductionsQt(*application);
     }
 

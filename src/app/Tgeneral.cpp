@@ -33,6 +33,7 @@
 #include "widgets/DesignScaler.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GridPainter.h"
+#include "widgets/ScreenReader.h"
 #include "widgets/TAboutBox.h"
 #include "widgets/Tboite_message.h"
 #include "widgets/TestReportPainter.h"
@@ -348,6 +349,13 @@ void Tgeneral::initialise_session_eleve()
     }
     m_ui.Label_clique_ici->show();
     m_ui.button_test->show();
+    // Who is there and what is chosen, drawn at the top of the window, are
+    // heard with the button that has the focus.
+    QStringList present;
+    for (const QLabel *l : {m_ui.Label_nom, m_ui.Label_classe, m_ui.Label_objectifs})
+        if (!l->isHidden() && !l->text().trimmed().isEmpty())
+            present << l->text().simplified();
+    ScreenReader::annonce(m_ui.button_test, present.join(QStringLiteral(". ")));
     m_ui.button_test->setFocus();
     m_ui.placeComposants();
 }

@@ -592,6 +592,12 @@ bool Tident::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == Edit_prenom) {
+        // Tab reaches OK once it can be pressed, so that every button of the
+        // window is on the Tab path.
+        if (touche == Qt::Key_Tab && Button_id->isEnabled() && Button_id->isVisible()) {
+            Button_id->setFocus();
+            return true;
+        }
         if (touche == Qt::Key_Up || touche == Qt::Key_Tab) {
             Edit_nom->setFocus();
             return true;

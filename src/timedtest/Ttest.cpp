@@ -15,6 +15,7 @@
 #include "widgets/GridPainter.h"
 #include "widgets/LedDisplay.h"
 #include "widgets/PaintStamp.h"
+#include "widgets/ScreenReader.h"
 #include "widgets/TestReportPainter.h"
 #include "widgets/Naming.h"
 #include "widgets/Tboite_message.h"
@@ -404,6 +405,9 @@ void Ttest::pose_la_question()
     // to be drawn; the first question of a window being shown, at its first paint.
     m_peinte->arme();
     m_touches->prend_instant();
+    // The question is drawn on a label; a pupil who cannot see it hears it
+    // from the answer field, which keeps the focus.
+    ScreenReader::annonce(m_maskEdit, m_moteur.texte_question().trimmed());
     m_timerJePasse->setInterval(kJePasseApresQuestion);
     m_timerJePasse->start();
     emit questionPosee();
@@ -552,6 +556,8 @@ void Ttest::fin_du_test()
     m_panel3->affiche(m_verdict, grille);
     m_panel3->move((kLargeurFond - enDessin(m_panel3).width()) / 2, 10);
     m_panel3->show();
+    // Heard when the button takes the focus, and again at each return to it.
+    ScreenReader::annonce(m_etapeSuivante, m_panel3->texte_lu());
     m_etapeSuivante->setFocus();
 
     if (m_verdict.nouveauPointGraphique)

@@ -315,3 +315,39 @@ void VerdictPanel::affiche(const VerdictTest &verdict, const QImage &grille)
         m_record->show();
     }
 }
+
+QString VerdictPanel::texte_lu() const
+{
+    QStringList phrases;
+    QString ligne;
+    const auto ajoute = [&](const QLabel *label) {
+        if (label && !label->isHidden() && !label->text().trimmed().isEmpty())
+            ligne += label->text() + QLatin1Char(' ');
+    };
+    const auto termine = [&] {
+        QString phrase = ligne.simplified();
+        ligne.clear();
+        if (phrase.isEmpty())
+            return;
+        if (!QStringLiteral(".!?:").contains(phrase.back()))
+            phrase += QLatin1Char('.');
+        phrases << phrase;
+    };
+    ajoute(m_tuSais);
+    ajoute(m_pourcent);
+    ajoute(m_apprec);
+    termine();
+    for (int i = 2; i <= 5; ++i)
+        ajoute(m_labels[i]);
+    termine();
+    for (int i = 6; i <= 9; ++i)
+        ajoute(m_labels[i]);
+    termine();
+    for (int i = 10; i <= 12; ++i) {
+        ajoute(m_labels[i]);
+        termine();
+    }
+    ajoute(m_record);
+    termine();
+    return phrases.join(QLatin1Char(' '));
+}

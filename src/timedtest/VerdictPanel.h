@@ -19,6 +19,8 @@ public:
     // Fills and lays out the panel; grille may be null (no grid to show).
     void affiche(const VerdictTest &verdict, const QImage &grille);
     void efface();
+    // The shown texts in reading order, for a screen reader to say at once.
+    QString texte_lu() const;
 
     // The small score meter shown beside the percentage.
     static QImage dessine_jauge(int score, const QSize &taille = QSize(36, 36), qreal echelle = 1.0);

@@ -241,3 +241,15 @@ void StepPanel::montre_batons(bool montres)
         if (l.batons)
             l.batons->setVisible(montres);
 }
+
+QString StepPanel::texte_lu() const
+{
+    QStringList lignes;
+    for (const Ligne &l : m_lignes) {
+        QString ligne = l.question->text();
+        if (!l.reponse->isHidden())
+            ligne += QLatin1Char(' ') + l.egale->text() + QLatin1Char(' ') + l.reponse->text();
+        lignes << ligne.simplified();
+    }
+    return lignes.join(QStringLiteral(", "));
+}

@@ -38,6 +38,8 @@ public:
     // End of an ordered pass: an icon per row, a black answer ground where wrong.
     void montre_icones(const QList<bool> &justes);
     void montre_batons(bool montres);
+    // The rows as the eye reads them ("3×5 = 15, 3×6 = 18"), answers only where shown.
+    QString texte_lu() const;
 
     // Ground and text colours of a colour state.
     static QColor fond(TrainingEngine::Couleur couleur);

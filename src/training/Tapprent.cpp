@@ -19,6 +19,7 @@
 #include "widgets/Naming.h"
 #include "widgets/PaintStamp.h"
 #include "widgets/ReturnToMenuButton.h"
+#include "widgets/ScreenReader.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -29,6 +30,19 @@
 #include <QTimer>
 
 namespace {
+
+// How long after the answer field took the focus its question is told.
+constexpr int kAnnonceApresFocus = 300;
+
+// The shown texts of some labels, in order, as one phrase.
+QString texte_lu(std::initializer_list<const QLabel *> labels)
+{
+    QStringList textes;
+    for (const QLabel *l : labels)
+        if (!l->isHidden() && !l->text().trimmed().isEmpty())
+            textes << l->text().simplified();
+    return textes.join(QLatin1Char(' '));
+}
 
 constexpr int kPeriodeInitiale = 250;
 constexpr int kTempsAcceptableParDefaut = 4;
@@ -299,6 +313,8 @@ void Tapprent::montre_invite(bool premiere, bool avecLabel3)
     m_bitBtn3->setText(QStringLiteral("OUI"));
     m_bitBtn3->move(std::max(x + 100, enDessin(m_label2).right() + 8), enDessin(m_label2).y() + 3);
     m_bitBtn3->show();
+    // What is to be learnt is drawn in the panel: it is heard with the prompt.
+    ScreenReader::annonce(m_bitBtn3, m_panel->texte_lu() + QStringLiteral(". ") + texte_lu({m_label3, m_label2}));
     m_bitBtn3->setFocus();
 }
 
@@ -313,10 +329,22 @@ void Tapprent::BitBtn3Click()
     m_moteur.debut_questionnement();
     m_panel->montre_reponses(false);
     m_panel->montre_batons(true);
+    donne_le_focus_au_champ();
     for (QWidget *w : std::initializer_list<QWidget *>{m_label2, m_label3, m_bitBtn3})
         w->hide();
-    montre_question(true);
     pose_la_question();
+}
+
+// The field takes the focus before the button that led to it goes, which
+// would hand it to the next control and have a screen reader read that one.
+// It takes it with no description, and the question is told after the
+// reader has read the field (pose_la_question).
+void Tapprent::donne_le_focus_au_champ()
+{
+    ScreenReader::annonce(m_maskEdit, QString());
+    montre_question(true);
+    m_maskEdit->setFocus();
+    m_focusNeuf = true;
 }
 
 void Tapprent::pose_la_question()
@@ -340,6 +368,19 @@ void Tapprent::pose_la_question()
     m_jePasse->show();
     m_effacer->show();
     m_maskEdit->setFocus();
+    if (m_focusNeuf) {
+        // A reader reads the field that has just taken the focus, with the
+        // description it has by then: the question is told a moment later,
+        // once the field has been read without it.
+        m_focusNeuf = false;
+        const QString texte = q.texte.trimmed();
+        QTimer::singleShot(kAnnonceApresFocus, m_maskEdit, [this, texte] {
+            if (m_labelQuest->text().trimmed() == texte && !m_maskEdit->isReadOnly())
+                ScreenReader::annonce(m_maskEdit, texte);
+        });
+    } else {
+        ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
+    }
     // The time starts when the pupil can read the question: at its paint.
     m_moteur.question_affichee();
     m_peinte->arme();
@@ -387,14 +428,16 @@ void Tapprent::traite(const TrainingEngine::Evaluation &e)
         m_ok->move(enDessin(m_labelRep2).right() + 15, enDessin(m_labelRep2).y());
         m_ok->setEnabled(true);
         m_ok->show();
-        m_ok->setFocus();
         m_labelRep1->setVisible(e.saisie);
+        ScreenReader::annonce(m_ok, texte_lu({m_labelRep1, m_labelRep2}));
+        m_ok->setFocus();
         return;
     }
     if (e.montrer_commentaire) {
         m_commentaire->setText(e.commentaire);
         m_commentaire->adjustSize();
         m_commentaire->show();
+        ScreenReader::annonce(m_maskEdit, e.commentaire);
     }
     m_timer1->setInterval(e.periode);
     m_timer1->start();
@@ -413,9 +456,9 @@ void Tapprent::ButtonOKClick()
 {
     m_labelRep1->hide();
     m_labelRep2->hide();
+    donne_le_focus_au_champ();
     m_ok->hide();
     m_ok->setEnabled(false);
-    montre_question(true);
     suite(m_moteur.choisit_la_question());
 }
 
@@ -463,6 +506,7 @@ void Tapprent::montre_fin_passage()
     m_bitBtn3->setText(QStringLiteral("OK"));
     m_bitBtn3->move(enDessin(m_label2).x() + (enDessin(m_label2).width() - enDessin(m_bitBtn3).width()) / 2, enDessin(m_label2).y() + 30);
     m_bitBtn3->show();
+    ScreenReader::annonce(m_bitBtn3, texte_lu({m_label3, m_label2}));
     m_bitBtn3->setFocus();
 }
 
@@ -474,6 +518,7 @@ void Tapprent::fin_apprentissage()
     m_etapeTerminee->show();
     m_retour->show();
     m_etapeSuivante->show();
+    ScreenReader::annonce(m_etapeSuivante, texte_lu({m_bravo, m_etapeTerminee}));
     m_etapeSuivante->setFocus();
     m_state.objectif_apprentissage.apprentissage_termine = true;
 }

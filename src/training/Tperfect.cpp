@@ -5,15 +5,16 @@
 #include "core/Dates.h"
 #include "core/RandomSource.h"
 #include "core/SessionState.h"
-#include "platform/LockKeys.h"
 #include "training/GameWindow.h"
 #include "widgets/ActivityWindowFrame.h"
+#include "widgets/AnswerKeyWatch.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EscapeGuard.h"
 #include "widgets/LevelButton.h"
 #include "widgets/PaintStamp.h"
 #include "widgets/ReturnToMenuButton.h"
 #include "widgets/ScoreMeter.h"
+#include "widgets/ScreenReader.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -226,13 +227,13 @@ void Tperfect::hideEvent(QHideEvent *event)
     m_timerSimple->stop();
     remet_ligne_historique();
     m_niveauCommence = false;
-    LockKeys::fixe_verrouillages(false, false);
+    AnswerKeyWatch::fixe_verrouillages_reponse(false);
 }
 
 void Tperfect::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_NumLock || event->key() == Qt::Key_CapsLock)
-        LockKeys::fixe_verrouillages(true, true);
+        AnswerKeyWatch::fixe_verrouillages_reponse(true);
     QDialog::keyReleaseEvent(event);
 }
 
@@ -267,7 +268,7 @@ void Tperfect::initialisation()
     // A level left for another one is recorded like a closed window: each
     // level worked gets its own line, not only the one open at the close.
     remet_ligne_historique();
-    LockKeys::fixe_verrouillages(true, true);
+    AnswerKeyWatch::fixe_verrouillages_reponse(true);
     m_timerAffichage->stop();
     m_timerChrono->stop();
     m_finDeNiveau = false;
@@ -354,7 +355,11 @@ void Tperfect::pose_la_question()
     m_affichage = m_clock->monotonicMs();
     m_jeu.setAffichage(m_affichage);
     m_peinte->arme();
-    champ(m_champs[0]->isReadOnly() ? 1 : 0)->setFocus();
+    QLineEdit *premier = champ(m_champs[0]->isReadOnly() ? 1 : 0);
+    // The number to split is drawn on a label: a screen reader hears it from
+    // the field where the answer starts.
+    ScreenReader::annonce(premier, m_quest1->text());
+    premier->setFocus();
     emit questionPosee();
 }
 

@@ -2,9 +2,12 @@
 
 #include "core/Clock.h"
 #include "platform/LockKeys.h"
+#include "widgets/AnswerFieldAccessible.h"
 #include "widgets/KeyPressTime.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -23,6 +26,21 @@ AnswerKeyWatch::AnswerKeyWatch(QWidget *fenetre, QLineEdit *champ, const Clock &
     champ->setContextMenuPolicy(Qt::NoContextMenu);
     champ->setDragEnabled(false);
     champ->setAcceptDrops(false);
+    champ->setProperty(kChiffresDirects, true);
+    AnswerFieldAccessible::installe(champ);
+}
+
+QObject *AnswerKeyWatch::champ_du_chiffre_du_pave(QObject *destinataire, const QEvent *event)
+{
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !event->spontaneous()
+        || !destinataire || !QAccessible::isActive())
+        return nullptr;
+    const auto *touche = static_cast<const QKeyEvent *>(event);
+    if (!(touche->modifiers() & Qt::KeypadModifier) || touche->key() < Qt::Key_0 || touche->key() > Qt::Key_9)
+        return nullptr;
+    // A key comes first to the window, which hands it to its focused control.
+    QObject *champ = destinataire->isWindowType() ? QGuiApplication::focusObject() : destinataire;
+    return champ && champ->property(kChiffresDirects).toBool() ? champ : nullptr;
 }
 
 AnswerKeyWatch::~AnswerKeyWatch()
@@ -35,8 +53,20 @@ void AnswerKeyWatch::fixe(bool allumes)
     // The synthetic presses must not reach the window's own key handling.
     const bool actif = m_actif;
     m_actif = false;
-    LockKeys::fixe_verrouillages(allumes, allumes);
+    fixe_verrouillages_reponse(allumes);
     m_actif = actif;
+}
+
+void AnswerKeyWatch::fixe_verrouillages_reponse(bool allumes)
+{
+    bool num = false;
+    bool majuscules = allumes;
+    // A screen reader may take Caps Lock as its own key (Orca's laptop
+    // layout), and a synthetic press of it would reach the reader as the
+    // pupil's: with one listening, Caps Lock is left as the pupil set it.
+    if (QAccessible::isActive() && !LockKeys::lit_verrouillages(&num, &majuscules))
+        return;
+    LockKeys::fixe_verrouillages(allumes, majuscules);
 }
 
 void AnswerKeyWatch::demarre()

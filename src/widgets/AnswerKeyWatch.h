@@ -18,6 +18,8 @@ class AnswerKeyWatch : public QObject
     Q_OBJECT
 
 public:
+    static constexpr const char *kChiffresDirects = "chiffresDirects";
+
     AnswerKeyWatch(QWidget *fenetre, QLineEdit *champ, const Clock &clock);
     ~AnswerKeyWatch() override;
 
@@ -29,6 +31,18 @@ public:
     // When the key now changing the field was pressed, or the clock's now
     // when the change came from elsewhere. Each stamp is used once.
     qint64 prend_instant();
+
+    // Both locks on (off) for an answer window, but Caps Lock left alone
+    // while a screen reader may be listening.
+    static void fixe_verrouillages_reponse(bool allumes);
+
+    // A screen reader is asked about every key before the program gets it,
+    // and Orca takes keypad digits for its own commands even with Num Lock
+    // on (it misreads the lock state Qt reports). For a digit of the keypad
+    // typed in an answer field while a reader may listen, the field, to which
+    // the application then hands the key without asking the reader; else
+    // null. The reader's other keys, the keypad's included, still reach it.
+    static QObject *champ_du_chiffre_du_pave(QObject *destinataire, const QEvent *event);
 
 signals:
     void suppressionDemandee();     // Delete in the field: the window clears the answer

@@ -2,6 +2,7 @@
 
 #include "widgets/DesignScaler.h"
 #include "widgets/PupilLook.h"
+#include "widgets/ScreenReader.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -21,7 +22,6 @@ Tboite_message::Tboite_message(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Tboite_message"));
-    setAccessibleName(QStringLiteral("Message"));
     setModal(true);
 
     m_panel = new QFrame(this);
@@ -90,6 +90,10 @@ void Tboite_message::setCommentaire(const QString &commentaire)
     affiche.replace(kCR, QLatin1Char('\n'));
     m_commentaireLabel->setText(affiche);
     ajuste_dimensions();
+    // The comment changes in place ("PRÊT?", the countdown): it is heard from
+    // the control that has the focus, the button, or the panel once the
+    // button is hidden.
+    ScreenReader::annonce(m_bouton->isHidden() ? static_cast<QWidget *>(m_panel) : m_bouton, affiche.simplified());
 }
 
 void Tboite_message::ajuste_dimensions()
@@ -121,6 +125,7 @@ void Tboite_message::showEvent(QShowEvent *event)
         move(p->mapToGlobal(QPoint((p->width() - width()) / 2, (p->height() - height()) / 2)));
     }
     QDialog::showEvent(event);
+    ScreenReader::annonce(m_bouton, m_commentaireLabel->text().simplified());
     m_bouton->setFocus();
 }
 
@@ -130,8 +135,9 @@ void Tboite_message::Button_OKClick()
         setCommentaire(texte_pret());
         m_bouton->setText(QStringLiteral("OUI"));
     } else if (m_commentaire == texte_pret()) {
-        setCommentaire(QStringLiteral("4"));
         m_bouton->hide();
+        setCommentaire(QStringLiteral("4"));
+        m_panel->setFocus();
         m_timer->start();
     } else {
         accept();

@@ -13,6 +13,7 @@
 #include "support/FakeSystem.h"
 #include "support/Wait.h"
 
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -25,6 +26,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -206,6 +212,9 @@ TEST(Accessibility, TheTestIsHeardWordForWord)
     const auto repond = [&] {
         const QString entendu = Accessibility::nom(question);
         EXPECT_EQ(entendu, question->text());
+        // A label's changes are not spoken: the question is told again by
+        // the answer field, which keeps the focus.
+        EXPECT_EQ(Accessibility::description(champ), entendu.trimmed());
         const QString produit = entendu.trimmed().chopped(1);
         const qsizetype signe = produit.indexOf(QChar(0xD7));
         const int a = produit.left(signe).toInt();
@@ -232,6 +241,8 @@ TEST(Accessibility, TheTestIsHeardWordForWord)
                   + centre(QStringLiteral("Je te pose à nouveau les 2 questions.")) + QLatin1Char('\n')
                   + QString(47, QLatin1Char(' ')) + QLatin1Char('\n') + centre(QStringLiteral("PRÊT?")));
     EXPECT_EQ(Accessibility::nom(oui), QStringLiteral("OUI"));
+    EXPECT_EQ(Accessibility::description(oui),
+              QStringLiteral("Tu as fait 2 erreurs. Je te pose à nouveau les 2 questions. PRÊT?"));
     QTest::mouseClick(oui, Qt::LeftButton);
     for (int n = 0; n < 2; ++n)
         repond();
@@ -268,10 +279,73 @@ TEST(Accessibility, TheTestIsHeardWordForWord)
               std::string("96 %, réponses fausses ou absentes : 7×2, 7×3"));
     EXPECT_EQ(Accessibility::description(test.findChild<QLabel *>(QStringLiteral("Image1"))).toStdString(),
               std::string("96 %, très bien"));
+    // The whole verdict is told by the button that takes the focus.
+    EXPECT_EQ(Accessibility::description(test.findChild<QPushButton *>(QStringLiteral("BitBtn2"))).toStdString(),
+              std::string("Tu sais tes tables à 96% très bien. Tu sais MAL la table de 7. Tu sais BIEN les tables "
+                          "de 2, 3, 4, 5, 6, 8 et 9. Conseil: commence par réviser la table de 7. Pour suivre ce "
+                          "conseil, clique sur \"étape suivante\"."));
     const QStringList fautes = Accessibility::fautes(&test);
     EXPECT_TRUE(fautes.isEmpty()) << fautes.join(QLatin1Char('\n')).toStdString();
     test.hide();
     Dialogs::setTestMode(false);
+}
+
+// A reader asking an answer field for the word, the sentence or the line at
+// the end of its text gets it at once (Qt's own line edit never answers the
+// first two, and the window's thread spins).
+TEST(Accessibility, AnAnswerFieldAnswersEveryBoundaryAtTheEndOfItsText)
+{
+    SessionState s;
+    s.produits_etudies = {QStringLiteral("0706")};
+    ManualClock horloge;
+    SeededRandom hasard{3};
+    Environment env;
+    env.clock = &horloge;
+    env.random = &hasard;
+    Ttest test(s, env);
+    test.show();
+    auto *champ = test.findChild<QLineEdit *>(QStringLiteral("MaskEdit1"));
+    ASSERT_NE(champ, nullptr);
+    QTest::keyClicks(champ, QStringLiteral("4"));
+    QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(champ);
+    ASSERT_TRUE(interface && interface->textInterface());
+    QAccessibleTextInterface *texte = interface->textInterface();
+
+    // A hang is turned into a failure instead of a test that never ends.
+    std::promise<void> fini;
+    std::thread garde([attente = fini.get_future()] {
+        if (attente.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+            fprintf(stderr, "the answer field's text interface did not answer\n");
+            std::abort();
+        }
+    });
+    const struct
+    {
+        QAccessible::TextBoundaryType limite;
+        int position;
+        const char *attendu;
+        int debut;
+        int fin;
+    } cas[] = {
+        {QAccessible::WordBoundary, 1, "4", 0, 1},     {QAccessible::SentenceBoundary, 1, "4", 0, 1},
+        {QAccessible::LineBoundary, 1, "4", 0, 1},     {QAccessible::ParagraphBoundary, 1, "4", 0, 1},
+        {QAccessible::NoBoundary, 1, "4", 0, 1},       {QAccessible::WordBoundary, 0, "4", 0, 1},
+        {QAccessible::CharBoundary, 0, "4", 0, 1},     {QAccessible::CharBoundary, 1, "", -1, -1},
+        {QAccessible::WordBoundary, 2, "", -1, -1},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(testing::Message() << "limite " << int(c.limite) << " position " << c.position);
+        int debut = 7;
+        int fin = 7;
+        EXPECT_EQ(texte->textAtOffset(c.position, c.limite, &debut, &fin).toStdString(), std::string(c.attendu));
+        EXPECT_EQ(debut, c.debut);
+        EXPECT_EQ(fin, c.fin);
+    }
+    fini.set_value();
+    garde.join();
+    EXPECT_EQ(texte->characterCount(), 1);
+    EXPECT_EQ(Accessibility::nom(champ), QStringLiteral("Ta réponse"));
+    test.hide();
 }
 
 int main(int argc, char **argv)

@@ -288,6 +288,7 @@ TEST_F(TapprentTest, WrongAnswersShowTheCorrectionAndStepBackInOrder)
     repondJuste();
     repondJuste();
     ASSERT_EQ(quest->text(), QStringLiteral("8×9 = "));
+    EXPECT_EQ(Accessibility::description(enfant<QLineEdit>("MaskEdit1")), QStringLiteral("8×9 ="));
     // "7" alone is not evaluated; the second digit is.
     tape(QStringLiteral("7"));
     EXPECT_EQ(repetitions(), 2);
@@ -299,6 +300,8 @@ TEST_F(TapprentTest, WrongAnswersShowTheCorrectionAndStepBackInOrder)
     auto *ok = enfant<QPushButton>("ButtonOK");
     EXPECT_TRUE(ok->isVisible() && ok->hasFocus());
     EXPECT_EQ(enDessin(ok).x(), enDessin(enfant<QLabel>("label_rep2")).right() + 15);
+    // The correction is told by the button that takes the focus.
+    EXPECT_EQ(Accessibility::description(ok), QStringLiteral("erreur! 8×9 = 72"));
     EXPECT_EQ(enfant<QLabel>("Gradlabel_2")->accessibleDescription(), QStringLiteral("rouge"));
     EXPECT_TRUE(Accessibility::fautes(fenetre.get()).isEmpty()) << Accessibility::fautes(fenetre.get()).join(u'\n').toStdString();
     QTest::keyClick(ok, Qt::Key_Return);
@@ -313,6 +316,7 @@ TEST_F(TapprentTest, WrongAnswersShowTheCorrectionAndStepBackInOrder)
         repondJuste();
     EXPECT_EQ(enfant<QLabel>("Label3")->text(), QStringLiteral("2 erreurs"));
     EXPECT_EQ(enfant<QLabel>("Label2")->text(), QStringLiteral("On recommence"));
+    EXPECT_EQ(Accessibility::description(enfant<QPushButton>("BitBtn3")), QStringLiteral("2 erreurs On recommence"));
     EXPECT_EQ(enfant<QLabel>("icone_2")->accessibleDescription(), QStringLiteral("faux"));
     EXPECT_EQ(enfant<ColourLabel>("Gradlabel_reponse_2")->fond(), QColor(Qt::black));
     EXPECT_EQ(enfant<ColourLabel>("Gradlabel_reponse_0")->fond(), QColor(255, 0, 0));

@@ -7,6 +7,7 @@
 #include "core/TextFile.h"
 #include "widgets/DesignScaler.h"
 #include "widgets/Dialogs.h"
+#include "widgets/ReturnKey.h"
 #include "support/Accessibility.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,73 @@ TEST_F(TidentTest, RegistrationTyping)
     EXPECT_EQ(state.eleve.fichier_eleve, ecole + u"/Dupont_Jean-Pierre.txt"_qs);
     EXPECT_TRUE(Dialogs::history().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(state.eleve.fichier_eleve)) << "the identification writes nothing";
+}
+
+// Keyboard only: Tab reaches OK once it can be pressed (before, it goes back
+// to the family name), and Return presses the focused button.
+TEST_F(TidentTest, TabReachesOkAndReturnPressesIt)
+{
+    installeToucheEntree(*qApp);
+    Tident f(state, env);
+    ouvre(f);
+    clique(w<QListWidget>(f, "ListBox1"), u"62"_qs);
+    auto *nom = w<QLineEdit>(f, "Edit_nom");
+    auto *prenom = w<QLineEdit>(f, "Edit_prenom");
+    auto *ok = w<QPushButton>(f, "Button_id");
+    QTest::keyClicks(nom, u"Dupont"_qs);
+    QTest::keyClick(nom, Qt::Key_Tab);
+    ASSERT_TRUE(prenom->hasFocus());
+    QTest::keyClick(prenom, Qt::Key_Tab);
+    EXPECT_TRUE(nom->hasFocus()) << "OK cannot be pressed yet";
+    QTest::keyClick(nom, Qt::Key_Tab);
+    QTest::keyClicks(prenom, u"Jean"_qs);
+    QTest::keyClick(prenom, Qt::Key_Tab);
+    ASSERT_TRUE(ok->hasFocus());
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(state.eleve.cle_eleve, u"Dupont_Jean"_qs);
+}
+
+// Return and the keypad's Enter press the focused button in any window, as
+// Space does; not a disabled one, and not with Ctrl held.
+TEST(ReturnKey, PressesTheFocusedButtonInAnyWindow)
+{
+    installeToucheEntree(*qApp);
+    QWidget fenetre;
+    auto *premier = new QPushButton(u"Premier"_qs, &fenetre);
+    auto *second = new QPushButton(u"Second"_qs, &fenetre);
+    second->move(0, 40);
+    fenetre.show();
+    QApplication::setActiveWindow(&fenetre);
+    const struct
+    {
+        const char *nom;
+        int touche;
+        Qt::KeyboardModifiers modificateurs;
+        bool actif;
+        int attendus;
+    } cas[] = {
+        {"Entrée", Qt::Key_Return, Qt::NoModifier, true, 1},
+        {"Entrée du pavé", Qt::Key_Enter, Qt::KeypadModifier, true, 1},
+        {"bouton grisé", Qt::Key_Return, Qt::NoModifier, false, 0},
+        {"Ctrl+Entrée", Qt::Key_Return, Qt::ControlModifier, true, 0},
+        {"autre touche", Qt::Key_A, Qt::NoModifier, true, 0},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        int premiers = 0;
+        int seconds = 0;
+        const auto a = QObject::connect(premier, &QPushButton::clicked, [&] { ++premiers; });
+        const auto b = QObject::connect(second, &QPushButton::clicked, [&] { ++seconds; });
+        second->setEnabled(true);
+        second->setFocus();
+        second->setEnabled(c.actif);
+        QTest::keyClick(c.actif ? static_cast<QWidget *>(second) : &fenetre, Qt::Key(c.touche), c.modificateurs);
+        EXPECT_EQ(seconds, c.attendus);
+        EXPECT_EQ(premiers, 0);
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+    }
 }
 
 TEST_F(TidentTest, TheRegistrationFormLeadsBackToTheListByButtonOrEscape)
