@@ -40,14 +40,20 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-: >"$w/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$w/display" >"$w/xvfb.log" 2>&1 &
+# A display of its own: the first number from 100 that no server holds and
+# none left behind. A socket left by a server that was killed, without its
+# lock, lets a new server take the number but not its socket's path, and the
+# window manager then cannot connect: the pupil's window never gets the focus.
+n=100
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1366x768x24 -nolisten tcp >"$w/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
-  [ -s "$w/display" ] && break
+  xdpyinfo -display ":$n" >/dev/null 2>&1 && break
   sleep 0.1
 done
-export DISPLAY=":$(head -n1 "$w/display")"
+echo "$n" >"$w/display"
+export DISPLAY=":$n"
 eval "$(dbus-launch --sh-syntax)"
 openbox --sm-disable >"$w/wm.log" 2>&1 &
 pids+=($!)
