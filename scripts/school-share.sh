@@ -9,7 +9,11 @@
 #   bash scripts/school-share.sh status    exits 0 when both mounts answer
 #
 # TABULON_SHARE_ROOT (default /tmp/tabulon-share) holds the server's folders,
-# the served folder ("export") and the mount points ("poste-a", "poste-b").
+# the served folder ("export") and the mount points ("poste-a", "poste-b");
+# TABULON_SHARE_PORT (default 445) is the server's port. Two runs with their
+# own folder and port (a developer's and CI's) live side by side on one
+# machine: "stop" unmounts only the mounts under its folder and ends only the
+# processes that "start" recorded there ("$root/started"), nothing found by name.
 # Runs as root (samba and FUSE); never contacts any address but 127.0.0.1.
 set -euo pipefail
 
@@ -19,6 +23,7 @@ share=tabulon
 server="$root/server"
 export_dir="$root/export"
 mounts=("$root/poste-a" "$root/poste-b")
+started="$root/started"
 
 need_packages() {
   local missing=()
@@ -95,7 +100,9 @@ mount_one() {
   chmod 600 "$home/.smb/smbnetfs.conf"
   : >"$home/.smb/smb.conf"
   [ "$port" = 445 ] || printf '[global]\n  smb ports = %s\n' "$port" >"$home/.smb/smb.conf"
-  HOME="$home" smbnetfs "$mnt" -o allow_other 2>/dev/null || HOME="$home" smbnetfs "$mnt"
+  # In the foreground of a background job, so that its pid is the one recorded.
+  HOME="$home" setsid smbnetfs "$mnt" -f -o allow_other >"$home/smbnetfs.log" 2>&1 </dev/null &
+  echo "$! smbnetfs $mnt" >>"$started"
   for _ in $(seq 1 100); do
     ls "$(share_path "$mnt")" >/dev/null 2>&1 && return 0
     sleep 0.1
@@ -104,14 +111,30 @@ mount_one() {
   exit 1
 }
 
+# True when pid still runs the program recorded with it (a pid reused by
+# another program is left alone).
+still_ours() {
+  local pid=$1 prog=$2
+  kill -0 "$pid" 2>/dev/null && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$prog" ]
+}
+
 stop_all() {
   for m in "${mounts[@]}"; do
     if mountpoint -q "$m" 2>/dev/null || ! stat "$m" >/dev/null 2>&1; then
       fusermount3 -u "$m" 2>/dev/null || fusermount -u "$m" 2>/dev/null || umount -l "$m" || true
     fi
-    # A client left without its mount would stand in the way of the next one.
-    pkill -f "smbnetfs $m( |\$)" 2>/dev/null || true
   done
+  # Only the processes this folder's start recorded: a client left without
+  # its mount would stand in the way of the next one.
+  if [ -f "$started" ]; then
+    while read -r pid prog _; do
+      if still_ours "$pid" "$prog"; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 1 50); do still_ours "$pid" "$prog" || break; sleep 0.1; done
+      fi
+    done <"$started"
+    rm -f "$started"
+  fi
   if server_running; then
     kill "$(cat "$server/pid/smbd.pid")" || true
     for _ in $(seq 1 50); do server_running || break; sleep 0.1; done

@@ -16,9 +16,11 @@
 #include "core/TextFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace PupilSession {
 namespace {
@@ -28,42 +30,37 @@ QDateTime maintenant(const Environment &env)
     return env.clock ? env.clock->now() : QDateTime::currentDateTime();
 }
 
-// A save killed during its final rename leaves its copy beside the file
-// ("Dupont_Jean.txt.AbC123"). Under the file's lock no other save of it is
-// under way; a copy untouched for longer than a lock may live belongs to none.
-void efface_copies_abandonnees(const QString &fichier)
+// How long a save may take, from the pupil's click to "saved" or "kept on
+// this workstation": every wait of it comes out of this one.
+constexpr int kDelaiEnregistrementMs = 9500;
+// Kept back from the server's share of it for the save on this workstation.
+constexpr int kReserveLocaleMs = 1500;
+
+int resteMs(const QElapsedTimer &depuis, qint64 delaiMs)
 {
-    const QFileInfo info(fichier);
-    const QString prefixe = info.fileName() + u'.';
-    static const QRegularExpression suffixe(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    const QDateTime limite = QDateTime::currentDateTimeUtc().addMSecs(-SharedFileLock::kStaleMs);
-    const QFileInfoList copies =
-        info.dir().entryInfoList({prefixe + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &copie : copies) {
-        if (suffixe.match(copie.fileName().mid(prefixe.size())).hasMatch() && copie.lastModified().toUTC() < limite)
-            QFile::remove(copie.filePath());
-    }
+    return int(std::max<qint64>(0, delaiMs - depuis.elapsed()));
 }
 
-// Adds the session to the file as it is on disk now, under its lock; the
-// lines of the file as saved go to *historique. With dossierRequis, a folder
-// that is gone (a share that was unmounted) is not made again.
-bool enregistre_dans(const QString &fichier, const QStringList &seance, bool dossierRequis, QStringList *historique,
-                     QString *raison, bool *occupe = nullptr)
+// One read-modify-write under the file's lock. *perdu: the lock was taken
+// over meanwhile (this process stalled past the stale time) and nothing was
+// replaced since.
+bool enregistre_sous_verrou(const QString &fichier, const QStringList &seance, QStringList *historique,
+                            QString *raison, bool *occupe, int attenteMs, bool *perdu)
 {
-    const QString dossier = QFileInfo(fichier).absolutePath();
-    if (dossierRequis && !QFileInfo(dossier).isDir()) {
-        *raison = QStringLiteral("Le dossier %1 n'est pas accessible.").arg(QDir::toNativeSeparators(dossier));
-        return false;
-    }
+    *perdu = false;
     SharedFileLock verrou(fichier);
-    if (!verrou.lock(raison)) {
+    if (!verrou.lock(raison, attenteMs)) {
         if (occupe)
             *occupe = verrou.wasBusy();
         return false;
     }
-
-    efface_copies_abandonnees(fichier);
+    const auto proprietaire = [&] { return verrou.stillOwned(); };
+    // What a save killed or refused before left beside the file: put back
+    // when the file is missing, removed when it is there.
+    if (!HistoryMerge::restoreCopies(fichier, proprietaire, verrou.serverNow(), raison)) {
+        *perdu = !verrou.stillOwned();
+        return false;
+    }
 
     // What is on disk now, not what was read at the start of the session:
     // another workstation or the teacher may have added to it since.
@@ -79,11 +76,38 @@ bool enregistre_dans(const QString &fichier, const QStringList &seance, bool dos
         return false;
     raison->clear();
     const QStringList ajout = PupilHistory::lignes_a_ajouter(surDisque, seance);
+    TextFile::ReplaceOptions options;
+    options.stillOwner = proprietaire;
+    options.ownerLost = perdu;
     // A pupil without activity still gets his file, so that he is known.
-    if ((!ajout.isEmpty() || !existe) && !TextFile::saveLines(fichier, surDisque + ajout, raison))
+    if ((!ajout.isEmpty() || !existe) && !TextFile::saveLines(fichier, surDisque + ajout, raison, options))
         return false;
     *historique = surDisque + ajout;
     return true;
+}
+
+// Adds the session to the file as it is on disk now, under its lock; the
+// lines of the file as saved go to *historique. With dossierRequis, a folder
+// that is gone (a share that was unmounted) is not made again. A lock lost
+// on the way starts the save again from a fresh read, within attenteMs.
+bool enregistre_dans(const QString &fichier, const QStringList &seance, bool dossierRequis, QStringList *historique,
+                     QString *raison, int attenteMs, bool *occupe = nullptr)
+{
+    const QString dossier = QFileInfo(fichier).absolutePath();
+    if (dossierRequis && !QFileInfo(dossier).isDir()) {
+        *raison = QStringLiteral("Le dossier %1 n'est pas accessible.").arg(QDir::toNativeSeparators(dossier));
+        return false;
+    }
+    QElapsedTimer depuis;
+    depuis.start();
+    for (;;) {
+        bool perdu = false;
+        if (enregistre_sous_verrou(fichier, seance, historique, raison, occupe,
+                                   std::max(1, resteMs(depuis, attenteMs)), &perdu))
+            return true;
+        if (!perdu || resteMs(depuis, attenteMs) <= 0)
+            return false;
+    }
 }
 
 // The same place under this workstation's own pupils folder, for a file of
@@ -109,11 +133,11 @@ QString place_locale(const SessionState &state, const Environment &env, const QS
 // start. The merge drops what the server already holds, so a session handed
 // over twice (a crash between the merge and the removal) is still there once.
 void transmet_seances_gardees(SessionState &state, const Environment &env, const QString &fichier,
-                              const QString &local)
+                              const QString &local, int attenteMs)
 {
-    if (!QFileInfo::exists(local))
+    if (!QFileInfo::exists(local) || attenteMs <= 0)
         return;
-    if (!HistoryMerge::mergeFiles(local, fichier))
+    if (!HistoryMerge::mergeFiles(local, fichier, nullptr, attenteMs))
         return;  // tried again at the next save, or by the next start's clean-up
     QFile::remove(local);
     state.eleve.historique = TextFile::loadLines(fichier);
@@ -143,16 +167,22 @@ Resultat enregistre_historique(SessionState &state, const Environment &env, QStr
                                                    Dates::heure_texte(maintenant(env).time()), poste));
     }
 
+    QElapsedTimer depuis;
+    depuis.start();
     const QString local = place_locale(state, env, fichier);
     QString raison;
     QStringList historique;
     bool occupe = false;
-    if (enregistre_dans(fichier, seance, !local.isEmpty(), &historique, &raison, &occupe)) {
+    // The server gets what the wait allows, less what a save on this
+    // workstation needs when it does not answer in time.
+    const int attenteServeur =
+        std::min(SharedFileLock::kWaitMs, local.isEmpty() ? kDelaiEnregistrementMs : kDelaiEnregistrementMs - kReserveLocaleMs);
+    if (enregistre_dans(fichier, seance, !local.isEmpty(), &historique, &raison, attenteServeur, &occupe)) {
         e.historique = historique;
         // With its header in front, a second call recognises the session.
         e.lignes_seance = seance;
         if (!local.isEmpty())
-            transmet_seances_gardees(state, env, fichier, local);
+            transmet_seances_gardees(state, env, fichier, local, resteMs(depuis, kDelaiEnregistrementMs));
         return Resultat::Serveur;
     }
     if (local.isEmpty())
@@ -163,7 +193,8 @@ Resultat enregistre_historique(SessionState &state, const Environment &env, QStr
     // as when the server could not be reached at the start.
     QString raisonLocale;
     QStringList historiqueLocal;
-    if (!enregistre_dans(local, seance, false, &historiqueLocal, &raisonLocale))
+    if (!enregistre_dans(local, seance, false, &historiqueLocal, &raisonLocale,
+                         std::max(1, resteMs(depuis, kDelaiEnregistrementMs))))
         return echec(raison + u' ' + raisonLocale);
     e.lignes_seance = seance;
     if (error) {
