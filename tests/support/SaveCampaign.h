@@ -10,7 +10,14 @@
 //    copy runs over the file; every session ends up in it exactly once;
 //  - renommages: the teacher renames the pupil again and again while a
 //    recorder saves his sessions; every session ends up, exactly once, in
-//    the file of the name it was saved under.
+//    the file of the name it was saved under;
+//  - arrets: one workstation is stopped (SIGSTOP) past the take-over time,
+//    at random moments, while another saves; when it goes on, nothing it
+//    read before the stop may overwrite what the other saved meanwhile.
+// With kVariableRemplacement set, a recorder replaces files as a network
+// client does (delete the file, then rename the copy) and the server
+// refuses that rename now and then, so that kills fall between the two and
+// sessions are kept on the workstation.
 // Each workstation reaches the pupils' folder through its own path: on the
 // school's file server, each through its own mount of the share (its own SMB
 // connection); on a local disk, the same folder. Each has its own local folder
@@ -41,6 +48,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -51,6 +60,47 @@ inline const QString kOption = QStringLiteral("--enregistreur");
 // so that one machine plays a workstation of another.
 inline const char *kVariableMachine = "TABULON_CAMPAGNE_MACHINE";
 inline constexpr int kAttenteMaxMs = 10000;
+// Set in a recorder's environment: the percentage of replaces on the server
+// refused after the file was deleted (see remplaceCommeUnClientReseau).
+inline const char *kVariableRemplacement = "TABULON_CAMPAGNE_REFUS";
+
+namespace detail {
+inline std::atomic<int> &refusPourcent()
+{
+    static std::atomic<int> p{0};
+    return p;
+}
+inline QString &dossierServeur()
+{
+    static QString d;
+    return d;
+}
+} // namespace detail
+
+// A network client's replace: the file is deleted, then the copy renamed in
+// its place; the server refuses the rename for a while, now and then (each
+// refusal lasts 4 s, past a save's retries). Only the server's files.
+inline int remplaceCommeUnClientReseau(const QString &copie, const QString &cible)
+{
+    static QElapsedTimer refusDepuis;
+    const auto renomme = [&] {
+        return std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(cible).constData()) == 0 ? 0 : errno;
+    };
+    if (!cible.startsWith(detail::dossierServeur()))
+        return renomme();
+    if (refusDepuis.isValid() && refusDepuis.elapsed() < 4000) {
+        std::remove(QFile::encodeName(cible).constData());
+        return EBUSY;
+    }
+    std::remove(QFile::encodeName(cible).constData());
+    // The moment between the two, where a kill leaves only the copy.
+    QThread::msleep(3);
+    if (QRandomGenerator::global()->bounded(100) < detail::refusPourcent()) {
+        refusDepuis.start();
+        return EBUSY;
+    }
+    return renomme();
+}
 
 // The folders of one workstation: the pupils' folder as it reaches it, and
 // its own local folder.
@@ -98,6 +148,12 @@ inline int enregistreur(const Poste &poste, const QString &nomPoste, int premier
     const QByteArray machine = qgetenv(kVariableMachine);
     if (!machine.isEmpty())
         SharedFileLock::setMachineNameForTesting(QString::fromLocal8Bit(machine));
+    const QByteArray refus = qgetenv(kVariableRemplacement);
+    if (!refus.isEmpty()) {
+        detail::refusPourcent() = refus.toInt();
+        detail::dossierServeur() = poste.dossier;
+        TextFile::setReplaceFunctionForTesting(&remplaceCommeUnClientReseau);
+    }
     FakeSystem systeme(nomPoste);
     ManualClock horloge;
     Environment env;
@@ -196,7 +252,7 @@ inline QStringList copiesDe(const QString &fichier)
 }
 
 inline QProcess *lance(const QString &programme, const Poste &poste, const QString &nomPoste, int premier, int nombre,
-                       int pauseMaxMs = 0, const QString &machine = QString())
+                       int pauseMaxMs = 0, const QString &machine = QString(), int refusPourcent = 0)
 {
     auto *p = new QProcess;
     p->setProgram(programme);
@@ -205,6 +261,8 @@ inline QProcess *lance(const QString &programme, const Poste &poste, const QStri
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     if (!machine.isEmpty())
         environnement.insert(QString::fromLatin1(kVariableMachine), machine);
+    if (refusPourcent > 0)
+        environnement.insert(QString::fromLatin1(kVariableRemplacement), QString::number(refusPourcent));
     p->setProcessEnvironment(environnement);
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->start();
@@ -279,7 +337,7 @@ inline bool seancesDe(const QString &fichier, const QString &nomPoste, QHash<int
 // each workstation hands over what they kept: every reported session is then
 // on the server, once, and nothing is left beside the file.
 inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int tues, quint32 graine,
-                      int maxDelaiMs = 120)
+                      int maxDelaiMs = 120, int refusPourcent = 0)
 {
     Bilan b;
     QRandomGenerator aleas(graine);
@@ -297,6 +355,10 @@ inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int 
         QHash<int, int> gardees;
         for (const Poste &p : postes)
             seancesDe(fichierEleve(p.local), nomPoste, &gardees);
+        // A replace that deleted the file and then failed, or was killed
+        // between the two, leaves the copy as the file's whole version.
+        for (const QString &copie : TextFile::copiesOf(fichier))
+            seancesDe(copie, nomPoste, &gardees);
         for (auto it = serveur.cbegin(); it != serveur.cend(); ++it) {
             suivante = std::max(suivante, it.key() + 1);
             if (it.value() > 1) {
@@ -316,7 +378,7 @@ inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int 
     for (int k = 0; k < tues; ++k) {
         const Poste &poste = postes.at(k % postes.size());
         const QString machine = k % 10 == 9 ? QStringLiteral("AUTRE-MACHINE") : QString();
-        QProcess *p = lance(programme, poste, nomPoste, suivante, 1000000, 0, machine);
+        QProcess *p = lance(programme, poste, nomPoste, suivante, 1000000, 0, machine, refusPourcent);
         p->waitForStarted();
         QThread::msleep(aleas.bounded(maxDelaiMs + 1));
         p->kill();
@@ -537,6 +599,136 @@ inline Bilan renommages(const QString &programme, const QList<Poste> &postes, in
     b.copiesRestantes = int(restes.size());
     if (!restes.isEmpty())
         probleme(b, QStringLiteral("left at the end: ") + restes.join(u' '));
+    return b;
+}
+
+// Two workstations of two machines record sessions of one pupil, each
+// through its own path; `arrets` times, at a random moment, the first is
+// stopped (SIGSTOP) for longer than a lock may stay silent, so that the
+// second takes its lock over and saves meanwhile, then goes on (SIGCONT).
+// Last both are killed and, past the stale time, one more save on each
+// hands over what they kept. Every session reported must be on the server
+// once; the second workstation's saves never wait past kAttenteMaxMs (the
+// first's include its stops). *arretsSousVerrou: stops that fell while the
+// first held the lock.
+inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int nombreArrets, quint32 graine,
+                    int *arretsSousVerrou = nullptr)
+{
+    Bilan b;
+    b.tours = nombreArrets;
+    QRandomGenerator aleas(graine);
+    const QStringList noms{QStringLiteral("POSTE-A"), QStringLiteral("POSTE-B")};
+    const QStringList machines{QStringLiteral("MACHINE-A"), QStringLiteral("MACHINE-B")};
+    const QList<int> premiers{0, 500000};
+    const QString fichier = fichierEleve(postes.first().dossier);
+    QDir().mkpath(QFileInfo(fichier).absolutePath());
+    QList<QProcess *> enfants;
+    for (int i = 0; i < 2; ++i)
+        enfants << lance(programme, postes.at(i), noms.at(i), premiers.at(i), 1000000, 20, machines.at(i));
+    for (QProcess *p : enfants)
+        p->waitForStarted();
+    QList<QByteArray> sorties(2);
+    const auto draine = [&] {
+        for (int i = 0; i < 2; ++i) {
+            enfants[i]->waitForReadyRead(0);
+            sorties[i] += enfants[i]->readAllStandardOutput();
+        }
+    };
+    int sousVerrou = 0;
+    for (int k = 0; k < nombreArrets; ++k) {
+        const int avant = aleas.bounded(400);
+        for (QElapsedTimer t; !t.isValid() || t.elapsed() < avant;) {
+            if (!t.isValid())
+                t.start();
+            draine();
+            QThread::msleep(5);
+        }
+        // A recorder that ended has no process to stop (and a pid of 0 would
+        // stop this very process group).
+        if (enfants[0]->state() != QProcess::Running || enfants[0]->processId() <= 0) {
+            probleme(b, QStringLiteral("the first recorder ended: ")
+                            + QString::fromLocal8Bit(enfants[0]->readAllStandardError()));
+            break;
+        }
+        ::kill(static_cast<pid_t>(enfants[0]->processId()), SIGSTOP);
+        QByteArray proprietaire;
+        TextFile::readBytes(SharedFileLock::lockPathFor(fichier) + QStringLiteral("/owner"), &proprietaire, 4096);
+        if (proprietaire.contains(machines.at(0).toUtf8()))
+            ++sousVerrou;
+        for (QElapsedTimer t; !t.isValid() || t.elapsed() < SharedFileLock::kStaleMs + 3000;) {
+            if (!t.isValid())
+                t.start();
+            draine();
+            QThread::msleep(20);
+        }
+        if (enfants[0]->processId() > 0)
+            ::kill(static_cast<pid_t>(enfants[0]->processId()), SIGCONT);
+    }
+    for (QElapsedTimer t; !t.isValid() || t.elapsed() < 1000;) {
+        if (!t.isValid())
+            t.start();
+        draine();
+        QThread::msleep(20);
+    }
+    QSet<int> signalees;
+    for (int i = 0; i < 2; ++i) {
+        enfants[i]->kill();
+        enfants[i]->waitForFinished();
+        sorties[i] += enfants[i]->readAllStandardOutput();
+        const Rapport r = lit(sorties[i]);
+        b.gardeesLocalement += r.gardees;
+        b.seancesSignalees += r.nombre;
+        if (i == 1)
+            compte(b, r);
+        for (const QByteArray &l : sorties[i].split('\n')) {
+            if (l.startsWith("OK "))
+                signalees.insert(l.split(' ').value(1).toInt());
+        }
+        delete enfants[i];
+    }
+    if (arretsSousVerrou)
+        *arretsSousVerrou = sousVerrou;
+
+    QThread::msleep(SharedFileLock::kStaleMs + 500);
+    for (int i = 0; i < 2; ++i) {
+        const int derniere = premiers.at(i) + 400000;
+        QProcess *p = lance(programme, postes.at(i), noms.at(i), derniere, 1, 0, machines.at(i));
+        p->waitForFinished(60000);
+        if (p->exitCode() != 0)
+            probleme(b, QStringLiteral("the last save failed: ") + QString::fromLocal8Bit(p->readAllStandardError()));
+        const Rapport r = lit(p->readAllStandardOutput());
+        compte(b, r);
+        if (r.nombre == 1)
+            signalees.insert(derniere);
+        delete p;
+    }
+
+    // Each line once, each test line under its own header.
+    const QStringList lignes = TextFile::loadLines(fichier);
+    QHash<QString, int> vues;
+    for (const QString &l : lignes)
+        ++vues[l];
+    for (const int n : std::as_const(signalees)) {
+        const QString poste = noms.at(n >= premiers.at(1) ? 1 : 0);
+        const QString e = entete(poste, n);
+        const QString t = ligneTest(poste, n);
+        const qsizetype at = lignes.indexOf(e);
+        if (vues.value(e) == 0 || vues.value(t) == 0) {
+            ++b.seancesPerdues;
+            probleme(b, QStringLiteral("missing: ") + t.trimmed());
+        } else if (vues.value(e) > 1 || vues.value(t) > 1) {
+            ++b.doublons;
+            probleme(b, QStringLiteral("twice: ") + t.trimmed());
+        } else if (at + 1 >= lignes.size() || lignes.at(at + 1) != t) {
+            ++b.fichiersCoupes;
+            probleme(b, QStringLiteral("not under its header: ") + t.trimmed());
+        }
+    }
+    b.copiesRestantes = int(restesDe(fichier).size());
+    for (const Poste &p : postes)
+        b.copiesRestantes += QFileInfo::exists(fichierEleve(p.local)) ? 1 : 0;
+    if (b.copiesRestantes > 0)
+        probleme(b, QStringLiteral("left at the end: ") + restesDe(fichier).join(u' '));
     return b;
 }
 
