@@ -21,6 +21,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace PupilSession {
 namespace {
@@ -48,6 +52,8 @@ bool enregistre_sous_verrou(const QString &fichier, const QStringList &seance, Q
                             QString *raison, bool *occupe, int attenteMs, bool *perdu)
 {
     *perdu = false;
+    QElapsedTimer depuis;
+    depuis.start();
     SharedFileLock verrou(fichier);
     if (!verrou.lock(raison, attenteMs)) {
         if (occupe)
@@ -79,6 +85,8 @@ bool enregistre_sous_verrou(const QString &fichier, const QStringList &seance, Q
     TextFile::ReplaceOptions options;
     options.stillOwner = proprietaire;
     options.ownerLost = perdu;
+    // A replace the server refuses is tried again only within the wait.
+    options.retryMs = std::min(options.retryMs, resteMs(depuis, attenteMs));
     // A pupil without activity still gets his file, so that he is known.
     if ((!ajout.isEmpty() || !existe) && !TextFile::saveLines(fichier, surDisque + ajout, raison, options))
         return false;
@@ -128,19 +136,68 @@ QString place_locale(const SessionState &state, const Environment &env, const QS
     return Paths::join(racineLocale, relatif);
 }
 
-// Sessions an earlier save had to keep on this workstation go in with the
+// What a save on the server came to.
+struct EssaiServeur
+{
+    bool enregistre = false;
+    bool occupe = false;
+    // Sessions kept on this workstation went in with it.
+    bool transmis = false;
+    QStringList historique;
+    QString raison;
+};
+
+// The save on the server, then, when there is one, the hand-over of what an
+// earlier save had to keep on this workstation (local): it goes in with the
 // first save that reaches the server again, rather than waiting for the next
 // start. The merge drops what the server already holds, so a session handed
 // over twice (a crash between the merge and the removal) is still there once.
-void transmet_seances_gardees(SessionState &state, const Environment &env, const QString &fichier,
-                              const QString &local, int attenteMs)
+// Works on its own copies only, so that it can run on a thread of its own.
+EssaiServeur essai_serveur(const QString &fichier, const QStringList &seance, const QString &local, int attenteMs,
+                           const QElapsedTimer &depuis, int limiteMs)
 {
-    if (!QFileInfo::exists(local) || attenteMs <= 0)
-        return;
-    if (!HistoryMerge::mergeFiles(local, fichier, nullptr, attenteMs))
-        return;  // tried again at the next save, or by the next start's clean-up
+    EssaiServeur r;
+    r.enregistre = enregistre_dans(fichier, seance, !local.isEmpty(), &r.historique, &r.raison, attenteMs, &r.occupe);
+    const int reste = resteMs(depuis, limiteMs);
+    if (!r.enregistre || local.isEmpty() || reste <= 0 || !QFileInfo::exists(local))
+        return r;
+    // Failing here, it is tried again at the next save, or by the next start's clean-up.
+    r.transmis = HistoryMerge::mergeFiles(local, fichier, nullptr, reste);
+    if (r.transmis)
+        r.historique = TextFile::loadLines(fichier);
+    return r;
+}
+
+// The same on a thread of its own, waited for at most attenteMs (and a
+// little for the hand-over): a server that stops answering blocks a file
+// operation far longer than a save may take. Past that, the save goes on
+// without it (the session is kept on this workstation); the thread finishes
+// alone, on its own copies, and should it still write the session to the
+// server, the hand-over later finds it there and adds it only once.
+EssaiServeur essai_serveur_dans_le_delai(const QString &fichier, const QStringList &seance, const QString &local,
+                                         int attenteMs)
+{
+    auto promesse = std::make_shared<std::promise<EssaiServeur>>();
+    std::future<EssaiServeur> resultat = promesse->get_future();
+    const int delai = std::max(attenteMs + 300, kDelaiEnregistrementMs - kReserveLocaleMs / 2);
+    std::thread([promesse, fichier, seance, local, attenteMs, delai] {
+        QElapsedTimer depuis;
+        depuis.start();
+        // The hand-over stops in time for its result to be waited for.
+        promesse->set_value(essai_serveur(fichier, seance, local, attenteMs, depuis, delai - 200));
+    }).detach();
+    if (resultat.wait_for(std::chrono::milliseconds(delai)) == std::future_status::ready)
+        return resultat.get();
+    EssaiServeur r;
+    r.raison = QStringLiteral("Le dossier %1 ne répond pas.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(fichier).absolutePath()));
+    return r;
+}
+
+// Once the kept sessions are on the server: the local copy and its class link go.
+void apres_transmission(const SessionState &state, const Environment &env, const QString &local)
+{
     QFile::remove(local);
-    state.eleve.historique = TextFile::loadLines(fichier);
     const QString classeLocale = place_locale(state, env, state.eleve.dossier_classe);
     if (!classeLocale.isEmpty() && !state.eleve.cle_eleve.isEmpty())
         QFile::remove(Paths::join(classeLocale, state.eleve.cle_eleve + QStringLiteral(".lnk")));
@@ -170,19 +227,21 @@ Resultat enregistre_historique(SessionState &state, const Environment &env, QStr
     QElapsedTimer depuis;
     depuis.start();
     const QString local = place_locale(state, env, fichier);
-    QString raison;
-    QStringList historique;
-    bool occupe = false;
     // The server gets what the wait allows, less what a save on this
     // workstation needs when it does not answer in time.
     const int attenteServeur =
         std::min(SharedFileLock::kWaitMs, local.isEmpty() ? kDelaiEnregistrementMs : kDelaiEnregistrementMs - kReserveLocaleMs);
-    if (enregistre_dans(fichier, seance, !local.isEmpty(), &historique, &raison, attenteServeur, &occupe)) {
-        e.historique = historique;
+    const EssaiServeur essai = local.isEmpty()
+                                   ? essai_serveur(fichier, seance, QString(), attenteServeur, depuis, kDelaiEnregistrementMs)
+                                   : essai_serveur_dans_le_delai(fichier, seance, local, attenteServeur);
+    const QString &raison = essai.raison;
+    const bool occupe = essai.occupe;
+    if (essai.enregistre) {
+        e.historique = essai.historique;
         // With its header in front, a second call recognises the session.
         e.lignes_seance = seance;
-        if (!local.isEmpty())
-            transmet_seances_gardees(state, env, fichier, local, resteMs(depuis, kDelaiEnregistrementMs));
+        if (essai.transmis)
+            apres_transmission(state, env, local);
         return Resultat::Serveur;
     }
     if (local.isEmpty())
