@@ -500,6 +500,12 @@ bool SharedFileLock::lock(QString *error, int waitMs)
         if (read == Read::Present && abandoned(content, m_lockSeen, m_staleMs, since.elapsed())
             && takeOverIfAbandoned(content, since.elapsed(), left))
             continue;
+        // A lock silent for a while may need taking over soon: a guard left
+        // by a waiter that died is watched from now on, so that it is known
+        // abandoned by then rather than only starting to be watched then.
+        if (read == Read::Present && m_lockSeen.sinceMs >= 0
+            && since.elapsed() - m_lockSeen.sinceMs >= m_staleMs - kGuardStaleMs)
+            removeAbandonedGuard(since.elapsed());
         if (!present && refusedSinceMs < 0) {
             // Just released: try again at once, but never spin on a file that
             // exists and cannot be read.

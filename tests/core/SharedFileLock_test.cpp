@@ -17,6 +17,7 @@
 #include <thread>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -249,6 +250,23 @@ TEST_P(SharedFileLockTest, TwoWorkstationsNeverHoldTheLockAtOnce)
     EXPECT_EQ(restes(), QStringList{QStringLiteral("Dupont_Jean.txt")});
 }
 
+// A guard left by a waiter that died beside another machine's dead lock
+// costs no more than the lock's own stale time.
+TEST_P(SharedFileLockTest, AGuardLeftBesideADeadLockDoesNotLengthenTheTakeOver)
+{
+    ecritVerrou("4242\ntabulon\npc-du-fond\n\n\ntabulon 99ff 3\n");
+    ASSERT_TRUE(TextFile::saveBytes(SharedFileLock::guardPathFor(fichierA()) + QStringLiteral("/owner"),
+                                    "77\ntabulon\npc-du-fond\n"));
+    SharedFileLock posteB(fichierB());
+    QElapsedTimer t;
+    t.start();
+    QString erreur;
+    ASSERT_TRUE(posteB.lock(&erreur)) << erreur.toStdString();
+    EXPECT_LT(t.elapsed(), SharedFileLock::kStaleMs + 1000);
+    posteB.unlock();
+    EXPECT_EQ(restes().join(u' ').toStdString(), "");
+}
+
 // A stray file put in the lock while it is held, and a take-over guard left
 // by a waiter that died: neither keeps the next save waiting.
 TEST_P(SharedFileLockTest, DebrisInOrBesideTheLockNeverHoldsUpTheNextOwner)
@@ -280,17 +298,25 @@ TEST_P(SharedFileLockTest, ALockIsNeverSeenWithoutItsOwner)
     std::atomic<bool> fini{false};
     std::atomic<int> vus{0};
     std::atomic<int> sansProprietaire{0};
+    // The lock folder's identity, so that one let go of and taken again
+    // between two looks is not taken for one folder without its owner.
+    const auto identite = [&]() -> qint64 {
+        struct stat st;
+        return ::stat(QFile::encodeName(verrouVuDeB).constData(), &st) == 0 && S_ISDIR(st.st_mode) ? qint64(st.st_ino)
+                                                                                                  : -1;
+    };
     std::thread observateur([&] {
         while (!fini) {
-            if (QFileInfo(verrouVuDeB).isDir()) {
-                QByteArray contenu;
-                bool manquant = false;
-                // Gone meanwhile (let go of) is fine; there and empty is not.
-                if (TextFile::readBytes(verrouVuDeB + QStringLiteral("/owner"), &contenu, 4096, &manquant))
-                    ++vus;
-                else if (manquant && QFileInfo(verrouVuDeB).isDir())
-                    ++sansProprietaire;
-            }
+            const qint64 avant = identite();
+            if (avant < 0)
+                continue;
+            QByteArray contenu;
+            bool manquant = false;
+            // Gone meanwhile (let go of) is fine; there and empty is not.
+            if (TextFile::readBytes(verrouVuDeB + QStringLiteral("/owner"), &contenu, 4096, &manquant))
+                ++vus;
+            else if (manquant && identite() == avant)
+                ++sansProprietaire;
         }
     });
     for (int i = 0; i < 60; ++i) {
