@@ -258,7 +258,8 @@ Resultat enregistre_historique(SessionState &state, const Environment &env, QStr
     e.lignes_seance = seance;
     if (error) {
         const QString suite = QStringLiteral("La séance de %1 %2 est gardée sur ce poste ; elle sera transmise au "
-                                             "serveur au prochain enregistrement ou au prochain démarrage de Tabulon.")
+                                             "serveur lors d'un prochain enregistrement de ses séances sur ce poste "
+                                             "ou au prochain démarrage de Tabulon.")
                                   .arg(e.prenom, e.nom);
         *error = occupe ? QStringLiteral("Son fichier est occupé sur un autre poste. ") + suite
                         : QStringLiteral("Le serveur ne répond pas (%1). ").arg(raison) + suite;
