@@ -199,6 +199,7 @@ int realReplace(const QString &copy, const QString &target)
 }
 
 std::atomic<ReplaceFunction> replaceFunction{&realReplace};
+std::atomic<SaveStartHook> saveStartHook{nullptr};
 
 // A refusal that is the file system's last word, not a reader's moment.
 bool lastingRefusal(int error)
@@ -289,6 +290,8 @@ bool saveBytes(const QString &path, const QByteArray &bytes, QString *error, con
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
     QString copy;
+    if (const SaveStartHook hook = saveStartHook.load())
+        hook(path);
     if (!writeCopy(path, bytes, &copy, error))
         return false;
     QElapsedTimer since;
@@ -343,6 +346,11 @@ QStringList copiesOf(const QString &path)
 void setReplaceFunctionForTesting(ReplaceFunction replace)
 {
     replaceFunction = replace ? replace : &realReplace;
+}
+
+void setSaveStartHookForTesting(SaveStartHook hook)
+{
+    saveStartHook = hook;
 }
 
 bool saveLines(const QString &path, const QStringList &lines, QString *error, const ReplaceOptions &options)

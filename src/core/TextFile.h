@@ -64,5 +64,10 @@ QStringList copiesOf(const QString &path);
 // the real one back.
 using ReplaceFunction = int (*)(const QString &copy, const QString &target);
 void setReplaceFunctionForTesting(ReplaceFunction replace);
+// For tests that stall a writer at its worst moment: called when a save
+// starts (the writer has read the file and made its new version), before the
+// copy is written and the writer asks whether it still owns the file.
+using SaveStartHook = void (*)(const QString &target);
+void setSaveStartHookForTesting(SaveStartHook hook);
 
 } // namespace TextFile

@@ -66,6 +66,8 @@ TEST(SaveCampaign, AWorkstationStoppedPastTheTakeOverOverwritesNothing)
     const SaveCampaign::Bilan b = SaveCampaign::arrets(programme, postes(dossier), 2, 20261211, &sousVerrou);
     SCOPED_TRACE(SaveCampaign::texte(b).toStdString());
     EXPECT_GT(b.seancesSignalees, 20);
+    // The stops must have fallen while the stopped workstation held the lock.
+    EXPECT_GT(sousVerrou, 0);
     EXPECT_EQ(b.seancesPerdues, 0);
     EXPECT_EQ(b.doublons, 0);
     EXPECT_EQ(b.fichiersCoupes, 0);

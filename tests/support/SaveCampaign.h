@@ -63,6 +63,11 @@ inline constexpr int kAttenteMaxMs = 10000;
 // Set in a recorder's environment: the percentage of replaces on the server
 // refused after the file was deleted (see remplaceCommeUnClientReseau).
 inline const char *kVariableRemplacement = "TABULON_CAMPAGNE_REFUS";
+// Set in a recorder's environment: the percentage of its saves on the server
+// that stop the recorder (SIGSTOP to itself) as the save starts, which is
+// when a stall can do the most harm: the file is read, the new version
+// made, the replace to come.
+inline const char *kVariableArret = "TABULON_CAMPAGNE_ARRET";
 
 namespace detail {
 inline std::atomic<int> &refusPourcent()
@@ -74,6 +79,16 @@ inline QString &dossierServeur()
 {
     static QString d;
     return d;
+}
+inline std::atomic<int> &arretPourcent()
+{
+    static std::atomic<int> p{0};
+    return p;
+}
+inline void arreteToiParfois(const QString &cible)
+{
+    if (cible.startsWith(dossierServeur()) && QRandomGenerator::global()->bounded(100) < arretPourcent())
+        ::raise(SIGSTOP);
 }
 } // namespace detail
 
@@ -148,6 +163,12 @@ inline int enregistreur(const Poste &poste, const QString &nomPoste, int premier
     const QByteArray machine = qgetenv(kVariableMachine);
     if (!machine.isEmpty())
         SharedFileLock::setMachineNameForTesting(QString::fromLocal8Bit(machine));
+    const QByteArray arret = qgetenv(kVariableArret);
+    if (!arret.isEmpty()) {
+        detail::arretPourcent() = arret.toInt();
+        detail::dossierServeur() = poste.dossier;
+        TextFile::setSaveStartHookForTesting(&detail::arreteToiParfois);
+    }
     const QByteArray refus = qgetenv(kVariableRemplacement);
     if (!refus.isEmpty()) {
         detail::refusPourcent() = refus.toInt();
@@ -252,7 +273,8 @@ inline QStringList copiesDe(const QString &fichier)
 }
 
 inline QProcess *lance(const QString &programme, const Poste &poste, const QString &nomPoste, int premier, int nombre,
-                       int pauseMaxMs = 0, const QString &machine = QString(), int refusPourcent = 0)
+                       int pauseMaxMs = 0, const QString &machine = QString(), int refusPourcent = 0,
+                       int arretPourcent = 0)
 {
     auto *p = new QProcess;
     p->setProgram(programme);
@@ -263,6 +285,8 @@ inline QProcess *lance(const QString &programme, const Poste &poste, const QStri
         environnement.insert(QString::fromLatin1(kVariableMachine), machine);
     if (refusPourcent > 0)
         environnement.insert(QString::fromLatin1(kVariableRemplacement), QString::number(refusPourcent));
+    if (arretPourcent > 0)
+        environnement.insert(QString::fromLatin1(kVariableArret), QString::number(arretPourcent));
     p->setProcessEnvironment(environnement);
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->start();
@@ -603,14 +627,27 @@ inline Bilan renommages(const QString &programme, const QList<Poste> &postes, in
 }
 
 // Two workstations of two machines record sessions of one pupil, each
-// through its own path; `arrets` times, at a random moment, the first is
-// stopped (SIGSTOP) for longer than a lock may stay silent, so that the
+// through its own path; `arrets` times the first is stopped for longer than
+// a lock may stay silent: mostly by itself, in one of its saves once it has
+// read the file and made the new version, before it replaces the file (the
+// worst moment), otherwise wherever it is after a while (SIGSTOP), so that the
 // second takes its lock over and saves meanwhile, then goes on (SIGCONT).
 // Last both are killed and, past the stale time, one more save on each
 // hands over what they kept. Every session reported must be on the server
 // once; the second workstation's saves never wait past kAttenteMaxMs (the
 // first's include its stops). *arretsSousVerrou: stops that fell while the
 // first held the lock.
+// True when the process is stopped (by a signal).
+inline bool arrete(QProcess *p)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(p->processId()));
+    if (p->processId() <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray texte = stat.readAll();
+    const qsizetype fin = texte.lastIndexOf(')');
+    return fin > 0 && texte.mid(fin + 2, 1) == "T";
+}
+
 inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int nombreArrets, quint32 graine,
                     int *arretsSousVerrou = nullptr)
 {
@@ -624,7 +661,8 @@ inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int no
     QDir().mkpath(QFileInfo(fichier).absolutePath());
     QList<QProcess *> enfants;
     for (int i = 0; i < 2; ++i)
-        enfants << lance(programme, postes.at(i), noms.at(i), premiers.at(i), 1000000, 20, machines.at(i));
+        enfants << lance(programme, postes.at(i), noms.at(i), premiers.at(i), 1000000, 20, machines.at(i), 0,
+                         i == 0 ? 5 : 0);
     for (QProcess *p : enfants)
         p->waitForStarted();
     QList<QByteArray> sorties(2);
@@ -636,8 +674,10 @@ inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int no
     };
     int sousVerrou = 0;
     for (int k = 0; k < nombreArrets; ++k) {
-        const int avant = aleas.bounded(400);
-        for (QElapsedTimer t; !t.isValid() || t.elapsed() < avant;) {
+        // The first recorder stops itself, in the middle of a save, now and
+        // then; a moment later than that, the harness stops it wherever it is.
+        const int avant = 2000 + aleas.bounded(400);
+        for (QElapsedTimer t; !t.isValid() || (t.elapsed() < avant && !arrete(enfants[0]));) {
             if (!t.isValid())
                 t.start();
             draine();
