@@ -74,13 +74,6 @@ bool charge(const QString &chemin, QStringList *lignes, QString *erreur)
     return false;
 }
 
-// Whether the file is there, as the server says now.
-bool present(const QString &chemin)
-{
-    QByteArray rien;
-    bool manquant = false;
-    return TextFile::readBytes(chemin, &rien, 0, &manquant) || !manquant;
-}
 
 // A copy is whole when it ends a line: every save writes CR LF after each
 // line, so one cut by a kill mid-write does not (but for a cut that falls
@@ -115,25 +108,31 @@ bool restoreCopies(const QString &fichier, const std::function<bool()> &stillOwn
             *erreur = QStringLiteral("Le fichier %1 a été repris par un autre poste.").arg(QDir::toNativeSeparators(chemin));
         return false;
     };
-    // The copies whose lines are in the file now.
+    // Every whole copy is an earlier state of the file plus a session whose
+    // save did not finish: its lines join the file, whatever its age, so
+    // that none is lost even when a client's listing showed the copy late
+    // (a save meanwhile started the file again from nothing).
     QSet<QString> reprises;
-    if (!present(chemin)) {
-        QStringList lignes;
-        for (const QString &copie : copies) {
-            QStringList l;
-            if (copieEntiere(copie, &l)) {
-                lignes = mergeLines(l, lignes);
-                reprises.insert(copie);
-            }
+    QStringList lignesCopies;
+    for (const QString &copie : copies) {
+        QStringList l;
+        if (copieEntiere(copie, &l)) {
+            lignesCopies = mergeLines(l, lignesCopies);
+            reprises.insert(copie);
         }
-        if (!lignes.isEmpty()) {
-            bool perte = false;
-            TextFile::ReplaceOptions options;
-            options.stillOwner = stillOwner;
-            options.ownerLost = &perte;
-            if (!TextFile::saveLines(chemin, lignes, erreur, options))
-                return perte ? perdu() : false;
-        }
+    }
+    if (!reprises.isEmpty()) {
+        QStringList surDisque;
+        bool manquant = false;
+        if (!TextFile::loadLines(chemin, &surDisque, erreur, &manquant) && !manquant)
+            return false;
+        const QStringList lignes = mergeLines(lignesCopies, surDisque);
+        bool perte = false;
+        TextFile::ReplaceOptions options;
+        options.stillOwner = stillOwner;
+        options.ownerLost = &perte;
+        if ((manquant || lignes != surDisque) && !TextFile::saveLines(chemin, lignes, erreur, options))
+            return perte ? perdu() : false;
     }
     const QDateTime limite = serverNow.isValid() ? serverNow.addMSecs(-SharedFileLock::kStaleMs) : QDateTime();
     for (const QString &copie : copies) {

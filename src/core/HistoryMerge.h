@@ -37,13 +37,14 @@ bool mergeFiles(const QString &cheminA, const QString &cheminB, QString *erreur 
 
 // What failed saves left beside a history file (TextFile::copiesOf), put
 // right by the writer that holds the file's lock, before it reads the file.
-// With the file missing (a client deleted it, then could not rename the copy
-// over it), the copies are the only whole versions: their lines together
-// become the file again. With the file there, a copy older than a lock may
-// live, by the server's clock (serverNow, SharedFileLock::serverNow()), is a
-// save that never replaced it, and goes; a newer one is left for later.
-// Each act only while stillOwner() holds. False with a French text when the
-// file could not be put right.
+// A whole copy (every line ended) is an earlier state of the file plus a
+// session whose save did not finish, or the only whole version left when a
+// client deleted the file and then could not rename the copy over it: its
+// lines join the file (created again when missing) and the copy goes. A copy
+// cut by a kill mid-write goes once it is older than a lock may live, by the
+// server's clock (serverNow, SharedFileLock::serverNow()). Each act only
+// while stillOwner() holds. False with a French text when the file could
+// not be put right.
 bool restoreCopies(const QString &fichier, const std::function<bool()> &stillOwner, const QDateTime &serverNow,
                    QString *erreur = nullptr);
 

@@ -343,24 +343,33 @@ TEST_F(SessionFixture, AReplaceThatDeletesThenFailsLosesNoSession)
 
 // A save killed between the client's delete and its rename leaves only its
 // copy: the next save starts from it, and a copy cut by a kill mid-write is
-// never taken for a history.
+// never taken for a history. A save that met the file missing because its
+// client listed the copy late started the file again: the copy's sessions
+// join it at the next save.
 TEST_F(SessionFixture, ACopyLeftWhereTheFileWasIsPutBackByTheNextSave)
 {
-    demarre();
-    const QString avant = entete("09:00:00", "09:05:00");
-    const QString test = ligneTest("09:01:00", reponses("table_2"));
-    ASSERT_TRUE(QDir().mkpath(state.eleve.dossier_eleve));
-    ASSERT_TRUE(TextFile::saveLines(fichier + QStringLiteral(".Ab12Cd"), {avant, test}));
-    ASSERT_TRUE(TextFile::saveBytes(fichier + QStringLiteral(".Coupe1"), "S\xe9ance du Mardi 14/11/2006 de 08"));
-    const QString nouvelle = ligneTest("10:03:00", reponses("table_3"));
-    state.eleve.lignes_seance << nouvelle;
-    QString error;
-    ASSERT_TRUE(enregistre(&error)) << error.toStdString();
-    const QStringList lignes = TextFile::loadLines(fichier);
-    ASSERT_EQ(lignes.size(), 4);
-    EXPECT_EQ(lignes.mid(0, 2), (QStringList{avant, test}));
-    EXPECT_EQ(lignes.at(3), nouvelle);
-    EXPECT_FALSE(QFileInfo::exists(fichier + QStringLiteral(".Ab12Cd")));
+    for (const bool recommence : {false, true}) {
+        SCOPED_TRACE(recommence ? "file started again" : "file missing");
+        QDir(state.eleve.dossier_eleve).removeRecursively();
+        state.eleve.lignes_seance.clear();
+        demarre();
+        const QString avant = entete("09:00:00", "09:05:00");
+        const QString test = ligneTest("09:01:00", reponses("table_2"));
+        ASSERT_TRUE(QDir().mkpath(state.eleve.dossier_eleve));
+        if (recommence)
+            ASSERT_TRUE(TextFile::saveLines(fichier, {entete("09:30:00", "09:35:00"), ligneTest("09:31:00", reponses("table_4"))}));
+        ASSERT_TRUE(TextFile::saveLines(fichier + QStringLiteral(".Ab12Cd"), {avant, test}));
+        ASSERT_TRUE(TextFile::saveBytes(fichier + QStringLiteral(".Coupe1"), "S\xe9ance du Mardi 14/11/2006 de 08"));
+        const QString nouvelle = ligneTest("10:03:00", reponses("table_3"));
+        state.eleve.lignes_seance << nouvelle;
+        QString error;
+        ASSERT_TRUE(enregistre(&error)) << error.toStdString();
+        const QStringList lignes = TextFile::loadLines(fichier);
+        ASSERT_EQ(lignes.size(), recommence ? 6 : 4);
+        EXPECT_EQ(lignes.mid(0, 2), (QStringList{avant, test}));
+        EXPECT_EQ(lignes.last(), nouvelle);
+        EXPECT_FALSE(QFileInfo::exists(fichier + QStringLiteral(".Ab12Cd")));
+    }
 }
 
 // A save killed during its final rename leaves its copy beside the file.
