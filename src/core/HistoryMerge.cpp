@@ -80,17 +80,13 @@ bool charge(const QString &chemin, QStringList *lignes, QString *erreur)
 // just at a line's end, which leaves earlier sessions whole).
 bool copieEntiere(const QString &copie, QStringList *lignes)
 {
-    QByteArray fin;
-    QFile f(copie);
-    if (!f.open(QIODevice::ReadOnly))
+    // Its length as the server has it now: a client's cached length, taken
+    // while the copy was being written, would point into its middle.
+    QByteArray octets;
+    if (!TextFile::readBytes(copie, &octets, PupilHistory::kTailleMaxFichier) || octets.size() >= PupilHistory::kTailleMaxFichier)
         return false;
-    if (f.size() > 0) {
-        f.seek(f.size() - 2);
-        fin = f.read(2);
-        if (fin != "\r\n")
-            return false;
-    }
-    f.close();
+    if (!octets.isEmpty() && !octets.endsWith("\r\n"))
+        return false;
     return TextFile::loadLines(copie, lignes, nullptr);
 }
 
@@ -134,10 +130,15 @@ bool restoreCopies(const QString &fichier, const std::function<bool()> &stillOwn
         if ((manquant || lignes != surDisque) && !TextFile::saveLines(chemin, lignes, erreur, options))
             return perte ? perdu() : false;
     }
+    // A copy that could not be read as whole stays while the file is missing:
+    // it may yet be the only version of it.
+    QByteArray rien;
+    bool manquant = false;
+    const bool fichierLa = TextFile::readBytes(chemin, &rien, 0, &manquant) || !manquant;
     const QDateTime limite = serverNow.isValid() ? serverNow.addMSecs(-SharedFileLock::kStaleMs) : QDateTime();
     for (const QString &copie : copies) {
         if (!reprises.contains(copie)
-            && (!limite.isValid() || QFileInfo(copie).lastModified().toUTC() >= limite))
+            && (!fichierLa || !limite.isValid() || QFileInfo(copie).lastModified().toUTC() >= limite))
             continue;
         if (stillOwner && !stillOwner())
             return perdu();

@@ -375,6 +375,7 @@ TEST_F(SessionFixture, ACopyLeftWhereTheFileWasIsPutBackByTheNextSave)
 // A save killed during its final rename leaves its copy beside the file.
 TEST_F(SessionFixture, CopiesLeftByAKilledSaveAreClearedAtTheNextSave)
 {
+    ASSERT_TRUE(TextFile::saveLines(fichier, {entete("09:00:00", "09:05:00"), ligneTest("09:01:00", reponses("table_2"))}));
     demarre();
     state.eleve.lignes_seance << ligneTest("10:03:00", reponses("table_2"));
     const QDateTime ilYaUneMinute = QDateTime::currentDateTime().addSecs(-60);
@@ -403,7 +404,7 @@ TEST_F(SessionFixture, CopiesLeftByAKilledSaveAreClearedAtTheNextSave)
     ASSERT_TRUE(enregistre(&error)) << error.toStdString();
     for (const auto &c : cas)
         EXPECT_EQ(QFile::exists(state.eleve.dossier_eleve + u'/' + c.nom), c.reste) << c.nom.toStdString();
-    EXPECT_EQ(TextFile::loadLines(fichier).size(), 2);
+    EXPECT_EQ(TextFile::loadLines(fichier).size(), 4);
 }
 
 // A history file far bigger than any pupil's (damaged, or not a history at

@@ -234,6 +234,7 @@ struct Bilan
     int tours = 0;               // kills, or sessions per workstation
     int seancesSignalees = 0;    // sessions reported as recorded
     int seancesPerdues = 0;      // reported, then missing from the file
+    int perduesALaFin = -1;      // of those, still missing at the end (kills only)
     int fichiersCoupes = 0;      // files that were not whole sessions
     int doublons = 0;            // sessions found more than once
     int copiesVues = 0;          // temporary copies found beside the file after a kill
@@ -392,9 +393,13 @@ inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int 
         }
         for (auto it = gardees.cbegin(); it != gardees.cend(); ++it)
             suivante = std::max(suivante, it.key() + 1);
+        if (finale)
+            b.perduesALaFin = 0;
         for (const int n : std::as_const(signalees)) {
             if (!serveur.contains(n) && (finale || !gardees.contains(n))) {
                 ++b.seancesPerdues;
+                if (finale)
+                    ++b.perduesALaFin;
                 probleme(b, quand + QStringLiteral(": session %1 reported, not in the file").arg(n));
             }
         }
@@ -774,7 +779,8 @@ inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int no
 
 inline QString texte(const Bilan &b)
 {
-    return QStringLiteral("rounds %1, sessions reported %2, sessions lost %3, files cut %4, duplicates %5, "
+    return (b.perduesALaFin >= 0 ? QStringLiteral("lost at the end %1, ").arg(b.perduesALaFin) : QString())
+           + QStringLiteral("rounds %1, sessions reported %2, sessions lost %3, files cut %4, duplicates %5, "
                           "copies seen after kills %6, debris left %7, kept on a workstation %8, merges %9, "
                           "renames %10, files %11, longest save %12 ms")
         .arg(b.tours)
