@@ -333,15 +333,17 @@ inline void compte(Bilan &b, const Rapport &r)
 // in *doublons.
 inline bool seancesDe(const QString &fichier, const QString &nomPoste, QHash<int, int> *vues)
 {
+    // Whether it is there and how long it is, as the server says now: a
+    // client's cache may still say "missing" for a file another mount just
+    // made, or give the length it had a moment ago.
     QStringList lignes;
-    if (QFileInfo::exists(fichier) && !TextFile::loadLines(fichier, &lignes, nullptr))
+    bool manquant = false;
+    if (!TextFile::loadLines(fichier, &lignes, nullptr, &manquant) && !manquant)
         return false;
-    QFile f(fichier);
-    if (f.open(QIODevice::ReadOnly) && f.size() > 0) {
-        f.seek(f.size() - 2);
-        if (f.read(2) != "\r\n")
-            return false;
-    }
+    QByteArray octets;
+    if (!manquant && TextFile::readBytes(fichier, &octets, 64 * 1024 * 1024) && !octets.isEmpty()
+        && !octets.endsWith("\r\n"))
+        return false;
     if (lignes.size() % 2 != 0)
         return false;
     for (qsizetype i = 0; i < lignes.size(); i += 2) {
