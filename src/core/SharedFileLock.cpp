@@ -328,9 +328,14 @@ private:
             // A read the server fails this once says nothing: beat again at
             // the next turn. Taken over (this process stalled for longer than
             // the stale time), the lock is somebody else's: leave it alone.
+            QElapsedTimer readAt;
+            readAt.start();
             const Read read = readContent(path, &content);
             const bool lost = read == Read::Missing || (read == Read::Present && !holdsToken(content, token));
-            if (read == Read::Present && !lost)
+            // Stalled between the read and the write, the lock may have been
+            // taken over meanwhile: read again at the next beat rather than
+            // write over another owner.
+            if (read == Read::Present && !lost && readAt.elapsed() < kBeatMs / 2)
                 rewriteExisting(path, ownerContent(token, ++beat));
             guard.lock();
             if (lost) {
@@ -542,11 +547,14 @@ bool SharedFileLock::stillOwned() const
     for (;;) {
         QByteArray content;
         const Read read = readContent(m_lockPath, &content);
-        if (read != Read::Unreadable)
-            return read == Read::Present && holdsToken(content, m_token);
+        // Read while the beat rewrites it in place, the owner can be empty
+        // or cut (every owner ends its last line): read again.
+        const bool whole = read == Read::Present && content.endsWith('\n');
+        if (whole || read == Read::Missing)
+            return whole && holdsToken(content, m_token);
         if (since.elapsed() >= kOwnerCheckMs)
             return false;
-        QThread::msleep(20);
+        QThread::msleep(10);
     }
 }
 
