@@ -1,5 +1,9 @@
 // The crash and race campaigns against the recording of sessions, at full
 // length: save_campaign [kills] [rounds] [renames] [folder A [folder B]].
+// TABULON_CAMPAIGN_STOPS=n adds n stops (SIGSTOP past the take-over time) of
+// a workstation while another saves; TABULON_CAMPAIGN_REFUSED=n adds n kills
+// of recorders whose replaces on the server delete the file, then are
+// refused one time in ten.
 // With two folders (the two workstations' mounts of one share, as
 // scripts/school-share.sh prints them), workstation A works through the first
 // and workstation B through the second; with one, both work in it; with none,
@@ -51,6 +55,16 @@ int main(int argc, char **argv)
         rapporte("race", SaveCampaign::course(programme, postes("course"), tours));
     if (renommages > 0)
         rapporte("renames", SaveCampaign::renommages(programme, postes("renommages"), renommages, 20261210));
+    const int arrets = qEnvironmentVariableIntValue("TABULON_CAMPAIGN_STOPS");
+    if (arrets > 0) {
+        int sousVerrou = 0;
+        rapporte("stops", SaveCampaign::arrets(programme, postes("arrets"), arrets, 20261211, &sousVerrou));
+        std::printf("  stops that fell while the stopped workstation held the lock: %d\n", sousVerrou);
+    }
+    const int refusees = qEnvironmentVariableIntValue("TABULON_CAMPAIGN_REFUSED");
+    if (refusees > 0)
+        rapporte("refused replaces",
+                 SaveCampaign::coupures(programme, postes("refus"), refusees, 20261211, 5000, 10));
     QDir(racineA).removeRecursively();
     return ok ? 0 : 1;
 }

@@ -2,8 +2,11 @@
 
 #include "core/SharedFileLock.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Two copies of one pupil's history (the server's and a workstation's, or two
 // files the teacher joins) become one: every session once, in date and time
@@ -31,6 +34,19 @@ QStringList mergeLines(const QStringList &a, const QStringList &b);
 // the time after which an abandoned lock is taken over.
 bool mergeFiles(const QString &cheminA, const QString &cheminB, QString *erreur = nullptr,
                 int attenteVerrouMs = SharedFileLock::kWaitMs);
+
+// What failed saves left beside a history file (TextFile::copiesOf), put
+// right by the writer that holds the file's lock, before it reads the file.
+// A whole copy (every line ended) is an earlier state of the file plus a
+// session whose save did not finish, or the only whole version left when a
+// client deleted the file and then could not rename the copy over it: its
+// lines join the file (created again when missing) and the copy goes. A copy
+// cut by a kill mid-write goes once it is older than a lock may live, by the
+// server's clock (serverNow, SharedFileLock::serverNow()). Each act only
+// while stillOwner() holds. False with a French text when the file could
+// not be put right.
+bool restoreCopies(const QString &fichier, const std::function<bool()> &stillOwner, const QDateTime &serverNow,
+                   QString *erreur = nullptr);
 
 // Lock file that guards a history file's read-modify-write across workstations.
 QString lockPath(const QString &fichier);

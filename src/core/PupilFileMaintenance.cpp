@@ -9,6 +9,7 @@
 #include "core/TextFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -72,6 +73,41 @@ bool dansHorsClasse(const QString &dossier, const QString &ecole)
         && PupilFolders::sameFile(fi.absolutePath(), ecole);
 }
 
+enum class Acte { Fait, Echec, Refuse };
+
+// Does one act on a history file (rename it, move it away) under its lock,
+// as the session recording reads and writes it: what failed saves left
+// beside it is put right first, and the act is done only while the lock is
+// still ours at that moment (read back from the server); a lock taken over
+// meanwhile (this process stalled) means starting again, within attenteMs.
+// Refuse: the lock could not be had (*erreur says why).
+template<typename F>
+Acte sousVerrou(const QString &fichier, int attenteMs, QString *erreur, F acte)
+{
+    QElapsedTimer depuis;
+    depuis.start();
+    for (;;) {
+        SharedFileLock verrou(fichier);
+        QString raison;
+        if (!verrou.lock(&raison, int(std::max<qint64>(1, attenteMs - depuis.elapsed())))) {
+            echec(erreur, raison);
+            return Acte::Refuse;
+        }
+        const auto proprietaire = [&] { return verrou.stillOwned(); };
+        if (HistoryMerge::restoreCopies(fichier, proprietaire, verrou.serverNow(), &raison) && verrou.stillOwned())
+            return acte() ? Acte::Fait : Acte::Echec;
+        if (verrou.stillOwned()) {
+            echec(erreur, raison);
+            return Acte::Refuse;
+        }
+        if (depuis.elapsed() >= attenteMs) {
+            echec(erreur, QStringLiteral("Le fichier %1 est en cours d'enregistrement sur un autre poste. "
+                                         "Réessayez dans un moment.").arg(natif(fichier)));
+            return Acte::Refuse;
+        }
+    }
+}
+
 } // namespace
 
 QStringList dossiersClasses(const QString &dossierEtablissement)
@@ -114,17 +150,14 @@ bool renomme(SystemServices &system, const QString &fichier1, const QString &nou
                                  .arg(nouveau));
 
     const QString cible = Paths::join(dossier, nouveau + QStringLiteral(".txt"));
-    {
-        // The session recording takes this lock for its read and write: once
-        // we hold it, no session is half written into the old file.
-        QString raison;
-        SharedFileLock verrou(source);
-        if (!verrou.lock(&raison, attenteVerrouMs))
-            return echec(erreur, raison);
-        if (!renommeFichier(source, cible))
-            return echec(erreur, QStringLiteral("Le fichier %1 n'a pas pu être renommé: rien n'a été changé.")
-                                     .arg(natif(source)));
-    }
+    // The session recording takes this lock for its read and write: once we
+    // hold it, no session is half written into the old file.
+    const Acte acte = sousVerrou(source, attenteVerrouMs, erreur, [&] { return renommeFichier(source, cible); });
+    if (acte == Acte::Refuse)
+        return false;
+    if (acte == Acte::Echec)
+        return echec(erreur,
+                     QStringLiteral("Le fichier %1 n'a pas pu être renommé: rien n'a été changé.").arg(natif(source)));
     // A change of capitals only: on the school's server (and on Windows) the
     // old and the new name are one file, so "the new one exists already"
     // says nothing there; each file is renamed in place instead.
@@ -214,14 +247,14 @@ bool supprime(SystemServices &system, const QString &dossierProgramme, const QSt
     const QString chemin = Paths::join(dossier, cle + QStringLiteral(".txt"));
     // One free name for the history and its settings, so that they stay together.
     const QString base = PupilFolders::freeRecycleBase(dossierProgramme, cle);
-    {
-        QString raison;
-        SharedFileLock verrou(chemin);
-        if (!verrou.lock(&raison))
-            return echec(erreur, raison);
-        if (!PupilFolders::moveToRecycleFolder(dossierProgramme, chemin, erreur, base + QStringLiteral(".txt")))
-            return false;
-    }
+    QString raison;
+    const Acte acte = sousVerrou(chemin, SharedFileLock::kWaitMs, erreur, [&] {
+        return PupilFolders::moveToRecycleFolder(dossierProgramme, chemin, &raison, base + QStringLiteral(".txt"));
+    });
+    if (acte == Acte::Refuse)
+        return false;
+    if (acte == Acte::Echec)
+        return echec(erreur, raison);
     if (nomDansCorbeille)
         *nomDansCorbeille = base + QStringLiteral(".txt");
     const QString ini = Paths::join(dossier, cle + QStringLiteral(".ini"));

@@ -16,9 +16,15 @@
 #include "core/TextFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace PupilSession {
 namespace {
@@ -28,42 +34,39 @@ QDateTime maintenant(const Environment &env)
     return env.clock ? env.clock->now() : QDateTime::currentDateTime();
 }
 
-// A save killed during its final rename leaves its copy beside the file
-// ("Dupont_Jean.txt.AbC123"). Under the file's lock no other save of it is
-// under way; a copy untouched for longer than a lock may live belongs to none.
-void efface_copies_abandonnees(const QString &fichier)
+// How long a save may take, from the pupil's click to "saved" or "kept on
+// this workstation": every wait of it comes out of this one.
+constexpr int kDelaiEnregistrementMs = 9500;
+// Kept back from the server's share of it for the save on this workstation.
+constexpr int kReserveLocaleMs = 1500;
+
+int resteMs(const QElapsedTimer &depuis, qint64 delaiMs)
 {
-    const QFileInfo info(fichier);
-    const QString prefixe = info.fileName() + u'.';
-    static const QRegularExpression suffixe(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    const QDateTime limite = QDateTime::currentDateTimeUtc().addMSecs(-SharedFileLock::kStaleMs);
-    const QFileInfoList copies =
-        info.dir().entryInfoList({prefixe + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &copie : copies) {
-        if (suffixe.match(copie.fileName().mid(prefixe.size())).hasMatch() && copie.lastModified().toUTC() < limite)
-            QFile::remove(copie.filePath());
-    }
+    return int(std::max<qint64>(0, delaiMs - depuis.elapsed()));
 }
 
-// Adds the session to the file as it is on disk now, under its lock; the
-// lines of the file as saved go to *historique. With dossierRequis, a folder
-// that is gone (a share that was unmounted) is not made again.
-bool enregistre_dans(const QString &fichier, const QStringList &seance, bool dossierRequis, QStringList *historique,
-                     QString *raison, bool *occupe = nullptr)
+// One read-modify-write under the file's lock. *perdu: the lock was taken
+// over meanwhile (this process stalled past the stale time) and nothing was
+// replaced since.
+bool enregistre_sous_verrou(const QString &fichier, const QStringList &seance, QStringList *historique,
+                            QString *raison, bool *occupe, int attenteMs, bool *perdu)
 {
-    const QString dossier = QFileInfo(fichier).absolutePath();
-    if (dossierRequis && !QFileInfo(dossier).isDir()) {
-        *raison = QStringLiteral("Le dossier %1 n'est pas accessible.").arg(QDir::toNativeSeparators(dossier));
-        return false;
-    }
+    *perdu = false;
+    QElapsedTimer depuis;
+    depuis.start();
     SharedFileLock verrou(fichier);
-    if (!verrou.lock(raison)) {
+    if (!verrou.lock(raison, attenteMs)) {
         if (occupe)
             *occupe = verrou.wasBusy();
         return false;
     }
-
-    efface_copies_abandonnees(fichier);
+    const auto proprietaire = [&] { return verrou.stillOwned(); };
+    // What a save killed or refused before left beside the file: put back
+    // when the file is missing, removed when it is there.
+    if (!HistoryMerge::restoreCopies(fichier, proprietaire, verrou.serverNow(), raison)) {
+        *perdu = !verrou.stillOwned();
+        return false;
+    }
 
     // What is on disk now, not what was read at the start of the session:
     // another workstation or the teacher may have added to it since.
@@ -79,11 +82,40 @@ bool enregistre_dans(const QString &fichier, const QStringList &seance, bool dos
         return false;
     raison->clear();
     const QStringList ajout = PupilHistory::lignes_a_ajouter(surDisque, seance);
+    TextFile::ReplaceOptions options;
+    options.stillOwner = proprietaire;
+    options.ownerLost = perdu;
+    // A replace the server refuses is tried again only within the wait.
+    options.retryMs = std::min(options.retryMs, resteMs(depuis, attenteMs));
     // A pupil without activity still gets his file, so that he is known.
-    if ((!ajout.isEmpty() || !existe) && !TextFile::saveLines(fichier, surDisque + ajout, raison))
+    if ((!ajout.isEmpty() || !existe) && !TextFile::saveLines(fichier, surDisque + ajout, raison, options))
         return false;
     *historique = surDisque + ajout;
     return true;
+}
+
+// Adds the session to the file as it is on disk now, under its lock; the
+// lines of the file as saved go to *historique. With dossierRequis, a folder
+// that is gone (a share that was unmounted) is not made again. A lock lost
+// on the way starts the save again from a fresh read, within attenteMs.
+bool enregistre_dans(const QString &fichier, const QStringList &seance, bool dossierRequis, QStringList *historique,
+                     QString *raison, int attenteMs, bool *occupe = nullptr)
+{
+    const QString dossier = QFileInfo(fichier).absolutePath();
+    if (dossierRequis && !QFileInfo(dossier).isDir()) {
+        *raison = QStringLiteral("Le dossier %1 n'est pas accessible.").arg(QDir::toNativeSeparators(dossier));
+        return false;
+    }
+    QElapsedTimer depuis;
+    depuis.start();
+    for (;;) {
+        bool perdu = false;
+        if (enregistre_sous_verrou(fichier, seance, historique, raison, occupe,
+                                   std::max(1, resteMs(depuis, attenteMs)), &perdu))
+            return true;
+        if (!perdu || resteMs(depuis, attenteMs) <= 0)
+            return false;
+    }
 }
 
 // The same place under this workstation's own pupils folder, for a file of
@@ -104,19 +136,68 @@ QString place_locale(const SessionState &state, const Environment &env, const QS
     return Paths::join(racineLocale, relatif);
 }
 
-// Sessions an earlier save had to keep on this workstation go in with the
+// What a save on the server came to.
+struct EssaiServeur
+{
+    bool enregistre = false;
+    bool occupe = false;
+    // Sessions kept on this workstation went in with it.
+    bool transmis = false;
+    QStringList historique;
+    QString raison;
+};
+
+// The save on the server, then, when there is one, the hand-over of what an
+// earlier save had to keep on this workstation (local): it goes in with the
 // first save that reaches the server again, rather than waiting for the next
 // start. The merge drops what the server already holds, so a session handed
 // over twice (a crash between the merge and the removal) is still there once.
-void transmet_seances_gardees(SessionState &state, const Environment &env, const QString &fichier,
-                              const QString &local)
+// Works on its own copies only, so that it can run on a thread of its own.
+EssaiServeur essai_serveur(const QString &fichier, const QStringList &seance, const QString &local, int attenteMs,
+                           const QElapsedTimer &depuis, int limiteMs)
 {
-    if (!QFileInfo::exists(local))
-        return;
-    if (!HistoryMerge::mergeFiles(local, fichier))
-        return;  // tried again at the next save, or by the next start's clean-up
+    EssaiServeur r;
+    r.enregistre = enregistre_dans(fichier, seance, !local.isEmpty(), &r.historique, &r.raison, attenteMs, &r.occupe);
+    const int reste = resteMs(depuis, limiteMs);
+    if (!r.enregistre || local.isEmpty() || reste <= 0 || !QFileInfo::exists(local))
+        return r;
+    // Failing here, it is tried again at the next save, or by the next start's clean-up.
+    r.transmis = HistoryMerge::mergeFiles(local, fichier, nullptr, reste);
+    if (r.transmis)
+        r.historique = TextFile::loadLines(fichier);
+    return r;
+}
+
+// The same on a thread of its own, waited for at most attenteMs (and a
+// little for the hand-over): a server that stops answering blocks a file
+// operation far longer than a save may take. Past that, the save goes on
+// without it (the session is kept on this workstation); the thread finishes
+// alone, on its own copies, and should it still write the session to the
+// server, the hand-over later finds it there and adds it only once.
+EssaiServeur essai_serveur_dans_le_delai(const QString &fichier, const QStringList &seance, const QString &local,
+                                         int attenteMs)
+{
+    auto promesse = std::make_shared<std::promise<EssaiServeur>>();
+    std::future<EssaiServeur> resultat = promesse->get_future();
+    const int delai = std::max(attenteMs + 300, kDelaiEnregistrementMs - kReserveLocaleMs / 2);
+    std::thread([promesse, fichier, seance, local, attenteMs, delai] {
+        QElapsedTimer depuis;
+        depuis.start();
+        // The hand-over stops in time for its result to be waited for.
+        promesse->set_value(essai_serveur(fichier, seance, local, attenteMs, depuis, delai - 200));
+    }).detach();
+    if (resultat.wait_for(std::chrono::milliseconds(delai)) == std::future_status::ready)
+        return resultat.get();
+    EssaiServeur r;
+    r.raison = QStringLiteral("Le dossier %1 ne répond pas.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(fichier).absolutePath()));
+    return r;
+}
+
+// Once the kept sessions are on the server: the local copy and its class link go.
+void apres_transmission(const SessionState &state, const Environment &env, const QString &local)
+{
     QFile::remove(local);
-    state.eleve.historique = TextFile::loadLines(fichier);
     const QString classeLocale = place_locale(state, env, state.eleve.dossier_classe);
     if (!classeLocale.isEmpty() && !state.eleve.cle_eleve.isEmpty())
         QFile::remove(Paths::join(classeLocale, state.eleve.cle_eleve + QStringLiteral(".lnk")));
@@ -143,16 +224,24 @@ Resultat enregistre_historique(SessionState &state, const Environment &env, QStr
                                                    Dates::heure_texte(maintenant(env).time()), poste));
     }
 
+    QElapsedTimer depuis;
+    depuis.start();
     const QString local = place_locale(state, env, fichier);
-    QString raison;
-    QStringList historique;
-    bool occupe = false;
-    if (enregistre_dans(fichier, seance, !local.isEmpty(), &historique, &raison, &occupe)) {
-        e.historique = historique;
+    // The server gets what the wait allows, less what a save on this
+    // workstation needs when it does not answer in time.
+    const int attenteServeur =
+        std::min(SharedFileLock::kWaitMs, local.isEmpty() ? kDelaiEnregistrementMs : kDelaiEnregistrementMs - kReserveLocaleMs);
+    const EssaiServeur essai = local.isEmpty()
+                                   ? essai_serveur(fichier, seance, QString(), attenteServeur, depuis, kDelaiEnregistrementMs)
+                                   : essai_serveur_dans_le_delai(fichier, seance, local, attenteServeur);
+    const QString &raison = essai.raison;
+    const bool occupe = essai.occupe;
+    if (essai.enregistre) {
+        e.historique = essai.historique;
         // With its header in front, a second call recognises the session.
         e.lignes_seance = seance;
-        if (!local.isEmpty())
-            transmet_seances_gardees(state, env, fichier, local);
+        if (essai.transmis)
+            apres_transmission(state, env, local);
         return Resultat::Serveur;
     }
     if (local.isEmpty())
@@ -163,12 +252,14 @@ Resultat enregistre_historique(SessionState &state, const Environment &env, QStr
     // as when the server could not be reached at the start.
     QString raisonLocale;
     QStringList historiqueLocal;
-    if (!enregistre_dans(local, seance, false, &historiqueLocal, &raisonLocale))
+    if (!enregistre_dans(local, seance, false, &historiqueLocal, &raisonLocale,
+                         std::max(1, resteMs(depuis, kDelaiEnregistrementMs))))
         return echec(raison + u' ' + raisonLocale);
     e.lignes_seance = seance;
     if (error) {
         const QString suite = QStringLiteral("La séance de %1 %2 est gardée sur ce poste ; elle sera transmise au "
-                                             "serveur au prochain enregistrement ou au prochain démarrage de Tabulon.")
+                                             "serveur lors d'un prochain enregistrement de ses séances sur ce poste "
+                                             "ou au prochain démarrage de Tabulon.")
                                   .arg(e.prenom, e.nom);
         *error = occupe ? QStringLiteral("Son fichier est occupé sur un autre poste. ") + suite
                         : QStringLiteral("Le serveur ne répond pas (%1). ").arg(raison) + suite;

@@ -113,7 +113,11 @@ bool met_a_jour(const SessionState &state, int score, int vitesse, const QString
         return false;
     }
     Evaluation::maj_records(lignes, score, vitesse, nom, prenom);
-    if (!TextFile::saveLines(chemin, lignes, error))
+    // Only while the lock is still ours (this process may have stalled past
+    // the take-over time): another workstation's record would be lost.
+    TextFile::ReplaceOptions options;
+    options.stillOwner = [&] { return verrou.stillOwned(); };
+    if (!TextFile::saveLines(chemin, lignes, error, options))
         return false;
     if (liste)
         *liste = lignes;

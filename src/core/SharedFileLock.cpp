@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
@@ -35,9 +37,13 @@ namespace {
 // and a waiter must notice quickly when it is free or abandoned.
 constexpr int kPollMinMs = 20;
 constexpr int kPollMaxMs = 250;
-// How long an owner keeps trying to delete its lock while the server says a
-// reader still has it open.
-constexpr int kReleaseMs = 3000;
+// How long an owner keeps trying to set its lock aside while the server says
+// a reader still has it open; well under the guard's stale time, since a
+// take-over does this under the guard.
+constexpr int kReleaseMs = 1000;
+// How long a writer asking whether it still owns the lock waits out a server
+// that fails to answer, before it takes the answer for "no".
+constexpr int kOwnerCheckMs = 500;
 // How long the lock file may be refused, without being there, before the
 // folder is taken for one where nothing can be written.
 constexpr int kRefusedMs = 1000;
@@ -114,6 +120,17 @@ QString ownerFile(const QString &lock)
     return lock + QStringLiteral("/owner");
 }
 
+// A name of its own beside the lock, for a lock being built or set aside.
+QString besideName(const QString &lock, const char *what, const QByteArray &token)
+{
+    return lock + u'.' + QLatin1StringView(what) + u'-' + QString::fromLatin1(token);
+}
+
+QByteArray freshToken()
+{
+    return QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
 bool writeFile(const QString &path, const QByteArray &content, bool mustExist)
 {
     QFile f(path);
@@ -145,61 +162,100 @@ bool removeName(const QString &path)
 #endif
 }
 
-// A file server refuses to delete a file that a client still holds open, if
-// only for the moment it takes to read it: try again for up to maxMs.
-bool removeWithRetries(const QString &path, int maxMs)
+enum class Renamed { Yes, Exists, SourceGone, Failed };
+
+// Renames a name onto one that must not be there: the server decides, for
+// every client at once, and never replaces what is there.
+Renamed renameNoReplace(const QString &from, const QString &to)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray f = QFile::encodeName(from);
+    const QByteArray t = QFile::encodeName(to);
+    int r = -1;
+#if defined(Q_OS_LINUX) && defined(SYS_renameat2)
+    r = static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), 1 /*RENAME_NOREPLACE*/));
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS))
+#endif
+    {
+        // A client that does not pass the flag on: a folder renamed onto a
+        // lock folder, which is never empty, fails just the same.
+        r = ::rename(f.constData(), t.constData());
+    }
+    if (r == 0)
+        return Renamed::Yes;
+    if (errno == EEXIST || errno == ENOTEMPTY || errno == EISDIR || errno == ENOTDIR)
+        return Renamed::Exists;
+    return errno == ENOENT && !QFileInfo::exists(from) ? Renamed::SourceGone : Renamed::Failed;
+#else
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()), 0))
+        return Renamed::Yes;
+    const DWORD e = GetLastError();
+    if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS)
+        return Renamed::Exists;
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? Renamed::SourceGone : Renamed::Failed;
+#endif
+}
+
+// Removes a lock folder that nobody owns any more, whatever is in it.
+bool removeTree(const QString &path)
+{
+    // A plain lock file, as older copies of the program leave, is no folder.
+    if (QFileInfo(path).isDir() && QDir(path).removeRecursively())
+        return true;
+    return removeName(path);
+}
+
+// Takes the name out of the way in one step: a file left in a lock folder
+// makes removing the folder fail, never renaming it. Tried again while the
+// server refuses (a reader holds the owner open), for at most maxMs. Then
+// what was set aside is removed, as far as it goes (the next owner of the
+// lock removes the rest). False when the name is still there.
+bool setAside(const QString &path, int maxMs)
 {
     QElapsedTimer since;
     since.start();
     int pause = 5;
+    const QString aside = besideName(path, "old", freshToken());
     for (;;) {
-        if (removeName(path))
+        const Renamed r = renameNoReplace(path, aside);
+        if (r == Renamed::Yes) {
+            // A reader may hold the owner open a moment longer.
+            while (!removeTree(aside) && since.elapsed() < maxMs)
+                QThread::msleep(20);
+            return true;
+        }
+        if (r == Renamed::SourceGone)
             return true;
         if (since.elapsed() >= maxMs)
             return false;
-        QThread::msleep(static_cast<unsigned long>(pause));
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(pause, std::max<qint64>(1, maxMs - since.elapsed()))));
         pause = std::min(pause * 2, 80);
     }
 }
 
-// Takes the lock: creating a folder is the one operation that every client
-// of the school's server carries out as "only if it is not there" on the
-// server itself (an exclusive file creation is not: through some clients two
-// workstations both "create" the same file). Then writes the owner in it.
-Created createExclusive(const QString &path, const QByteArray &content)
-{
-#ifdef Q_OS_UNIX
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-        return errno == EEXIST ? Created::Exists
-               : errno == EROFS ? Created::ReadOnly
-                                : Created::Failed;
-#else
-    if (QFileInfo::exists(path))
-        return Created::Exists;
-    if (!QDir().mkdir(path))
-        return QFileInfo::exists(path) ? Created::Exists : Created::Failed;
-#endif
-    if (writeFile(ownerFile(path), content, false))
-        return Created::Yes;
-    removeWithRetries(ownerFile(path), 500);
-    removeWithRetries(path, 500);
-    return Created::Failed;
-}
+enum class Read { Present, Missing, Unreadable };
 
 // The owner as the server has it now (a client's cache may still show a lock
-// that another machine let go of, its owner long dead), or false when the
-// lock is not there (any more). A lock folder without its owner yet reads
-// as empty; a plain lock file, as older copies of the program leave, reads
-// as its content.
-bool readContent(const QString &path, QByteArray *content)
+// that another machine let go of, its owner long dead). A lock folder without
+// its owner reads as empty (an older copy of the program between creating it
+// and writing in it); a plain lock file, as older copies leave, reads as its
+// content. Unreadable: the server did not answer this time, which says
+// nothing about who owns the lock.
+Read readContent(const QString &path, QByteArray *content)
 {
-    if (TextFile::readBytes(ownerFile(path), content, 4096))
-        return true;
-    bool missing = false;
-    if (TextFile::readBytes(path, content, 4096, &missing))
-        return true;
+    bool ownerMissing = false;
+    if (TextFile::readBytes(ownerFile(path), content, 4096, &ownerMissing))
+        return Read::Present;
+    bool lockMissing = false;
+    if (TextFile::readBytes(path, content, 4096, &lockMissing))
+        return Read::Present;
     content->clear();
-    return !missing;
+    if (lockMissing)
+        return Read::Missing;
+    if (ownerMissing && QFileInfo(path).isDir())
+        return Read::Present;
+    return Read::Unreadable;
 }
 
 bool rewriteExisting(const QString &path, const QByteArray &content)
@@ -207,10 +263,34 @@ bool rewriteExisting(const QString &path, const QByteArray &content)
     return writeFile(ownerFile(path), content, true) || writeFile(path, content, true);
 }
 
-// Lets a lock go: its owner, then the folder.
-bool removeLock(const QString &path, int maxMs)
+// Builds the lock whole under the staging name (once), then renames it into
+// place; the staging folder stays ready for the next try when the lock is
+// taken. A staging folder that a lock owner cleared away is built again.
+Created createWhole(const QString &path, const QString &staging, const QByteArray &content)
 {
-    return removeWithRetries(ownerFile(path), maxMs) && removeWithRetries(path, maxMs);
+    if (!QFileInfo(ownerFile(staging)).isFile()) {
+#ifdef Q_OS_UNIX
+        if (::mkdir(QFile::encodeName(staging).constData(), 0777) != 0 && errno != EEXIST)
+            return errno == EROFS ? Created::ReadOnly : Created::Failed;
+#else
+        if (!QDir().mkdir(staging) && !QFileInfo(staging).isDir())
+            return Created::Failed;
+#endif
+        if (!writeFile(ownerFile(staging), content, false)) {
+            removeTree(staging);
+            return Created::Failed;
+        }
+    }
+    switch (renameNoReplace(staging, path)) {
+    case Renamed::Yes:
+        return Created::Yes;
+    case Renamed::Exists:
+        return Created::Exists;
+    case Renamed::SourceGone:
+    case Renamed::Failed:
+        break;
+    }
+    return QFileInfo::exists(path) ? Created::Exists : Created::Failed;
 }
 
 } // namespace
@@ -234,6 +314,8 @@ public:
         m_wake.notify_all();
         m_thread.join();
     }
+    // The lock was seen to be another's, or gone: taken over.
+    bool lost() const { return m_lost; }
 
 private:
     void run(const QString &path, const QByteArray &token)
@@ -243,20 +325,30 @@ private:
         while (!m_wake.wait_for(guard, std::chrono::milliseconds(kBeatMs), [this] { return m_stop; })) {
             guard.unlock();
             QByteArray content;
-            // Taken over (this process stalled for longer than the stale
-            // time): the lock is somebody else's now; leave it alone.
-            const bool stillOurs = readContent(path, &content) && holdsToken(content, token);
-            if (stillOurs)
+            // A read the server fails this once says nothing: beat again at
+            // the next turn. Taken over (this process stalled for longer than
+            // the stale time), the lock is somebody else's: leave it alone.
+            QElapsedTimer readAt;
+            readAt.start();
+            const Read read = readContent(path, &content);
+            const bool lost = read == Read::Missing || (read == Read::Present && !holdsToken(content, token));
+            // Stalled between the read and the write, the lock may have been
+            // taken over meanwhile: read again at the next beat rather than
+            // write over another owner.
+            if (read == Read::Present && !lost && readAt.elapsed() < kBeatMs / 2)
                 rewriteExisting(path, ownerContent(token, ++beat));
             guard.lock();
-            if (!stillOurs)
+            if (lost) {
+                m_lost = true;
                 break;
+            }
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    std::atomic<bool> m_lost{false};
     std::thread m_thread;
 };
 
@@ -265,8 +357,9 @@ SharedFileLock::SharedFileLock(const QString &filePath, int staleMs)
     , m_lockPath(lockPathFor(filePath))
     , m_guardPath(guardPathFor(filePath))
     , m_staleMs(staleMs)
-    , m_token(QByteArray::number(QRandomGenerator::system()->generate64(), 16))
+    , m_token(freshToken())
 {
+    m_stagingPath = besideName(m_lockPath, "new", m_token);
 }
 
 SharedFileLock::~SharedFileLock()
@@ -298,15 +391,16 @@ bool SharedFileLock::abandoned(const QByteArray &content, Observation &obs, int 
         obs.sinceMs = nowMs;
         return false;
     }
-    // A live owner writes itself into the file the moment it creates it.
-    const int limit = content.isEmpty() ? std::min(staleMs, int(kGuardStaleMs)) : staleMs;
-    return nowMs - obs.sinceMs >= limit;
+    // A lock folder without its owner is an older copy's, between creating
+    // it and writing in it: it may be paused there as long as in any other
+    // place, so it gets the same time as a silent owner.
+    return nowMs - obs.sinceMs >= staleMs;
 }
 
 void SharedFileLock::removeAbandonedGuard(qint64 nowMs)
 {
     QByteArray content;
-    if (!readContent(m_guardPath, &content)) {
+    if (readContent(m_guardPath, &content) != Read::Present) {
         m_guardSeen = {};
         return;
     }
@@ -314,28 +408,53 @@ void SharedFileLock::removeAbandonedGuard(qint64 nowMs)
         return;
     // Only the very guard that was seen abandoned, never one taken since.
     QByteArray again;
-    if (readContent(m_guardPath, &again) && again == content)
-        removeLock(m_guardPath, 500);
+    if (readContent(m_guardPath, &again) == Read::Present && again == content)
+        setAside(m_guardPath, kReleaseMs);
     m_guardSeen = {};
 }
 
-bool SharedFileLock::takeOverIfAbandoned(const QByteArray &seen, qint64 nowMs)
+bool SharedFileLock::takeOverIfAbandoned(const QByteArray &seen, qint64 nowMs, qint64 leftMs)
 {
-    if (createExclusive(m_guardPath, ownerContent(m_token, 0)) != Created::Yes) {
+    const QString guardStaging = besideName(m_guardPath, "new", m_token);
+    const Created guard = createWhole(m_guardPath, guardStaging, ownerContent(m_token, 0));
+    if (guard != Created::Yes) {
+        removeTree(guardStaging);
         removeAbandonedGuard(nowMs);
         return false;
     }
     m_guardSeen = {};
     // Under the guard, nobody else removes the lock: if it is still the one
-    // seen abandoned, it is ours to remove.
+    // seen abandoned, it is ours to set aside.
+    const int maxMs = static_cast<int>(std::clamp<qint64>(leftMs, 1, kReleaseMs));
     QByteArray now;
-    bool removed = !readContent(m_lockPath, &now);
-    if (!removed && now == seen)
-        removed = removeLock(m_lockPath, kReleaseMs);
-    if (!removeLock(m_guardPath, kReleaseMs))
+    const Read read = readContent(m_lockPath, &now);
+    bool removed = read == Read::Missing;
+    if (read == Read::Present && now == seen)
+        removed = setAside(m_lockPath, maxMs);
+    if (!setAside(m_guardPath, kReleaseMs))
         rewriteExisting(m_guardPath, kReleased);
     m_lockSeen = {};
     return removed;
+}
+
+// What earlier owners could not remove: locks and guards set aside, and the
+// staging folders of waiters that died (a live waiter builds its own again).
+// Only the owner of the lock clears them, one at a time.
+void SharedFileLock::clearDebris()
+{
+    const QFileInfo lock(m_lockPath);
+    const QString prefix = lock.fileName() + u'.';
+    const QStringList names = lock.dir().entryList({prefix + QStringLiteral("*")},
+                                                   QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QString guard = QFileInfo(m_guardPath).fileName();
+    for (const QString &name : names) {
+        const QString rest = name.mid(prefix.size());
+        if (name == guard)
+            continue;
+        if (rest.startsWith(QStringLiteral("old-")) || rest.startsWith(QStringLiteral("new-"))
+            || rest.startsWith(QStringLiteral("guard.old-")) || rest.startsWith(QStringLiteral("guard.new-")))
+            removeTree(lock.dir().filePath(name));
+    }
 }
 
 bool SharedFileLock::lock(QString *error, int waitMs)
@@ -355,14 +474,21 @@ bool SharedFileLock::lock(QString *error, int waitMs)
     qint64 refusedSinceMs = -1;
     bool refused = false;
     for (;;) {
-        const Created created = createExclusive(m_lockPath, ownerContent(m_token, 0));
+        const Created created = createWhole(m_lockPath, m_stagingPath, ownerContent(m_token, 0));
         if (created == Created::Yes) {
             m_owned = true;
             m_beat = std::make_unique<Beat>(m_lockPath, m_token);
+            // A guard still there now is a take-over's that is over (the
+            // lock it guarded is gone) or one left by a waiter that died.
+            QByteArray guard;
+            if (readContent(m_guardPath, &guard) == Read::Present)
+                setAside(m_guardPath, 200);
+            clearDebris();
             return true;
         }
         QByteArray content;
-        const bool present = readContent(m_lockPath, &content);
+        const Read read = readContent(m_lockPath, &content);
+        const bool present = read != Read::Missing;
         if ((created == Created::Failed || created == Created::ReadOnly) && !present) {
             if (refusedSinceMs < 0)
                 refusedSinceMs = since.elapsed();
@@ -373,21 +499,30 @@ bool SharedFileLock::lock(QString *error, int waitMs)
         } else {
             refusedSinceMs = -1;
         }
-        if (present && abandoned(content, m_lockSeen, m_staleMs, since.elapsed())
-            && takeOverIfAbandoned(content, since.elapsed()))
-            continue;
         const qint64 left = waitMs - since.elapsed();
         if (left <= 0)
             break;
+        if (read == Read::Present && abandoned(content, m_lockSeen, m_staleMs, since.elapsed())
+            && takeOverIfAbandoned(content, since.elapsed(), left))
+            continue;
+        // A lock silent for a while may need taking over soon: a guard left
+        // by a waiter that died is watched from now on, so that it is known
+        // abandoned by then rather than only starting to be watched then.
+        if (read == Read::Present && m_lockSeen.sinceMs >= 0
+            && since.elapsed() - m_lockSeen.sinceMs >= m_staleMs - kGuardStaleMs)
+            removeAbandonedGuard(since.elapsed());
         if (!present && refusedSinceMs < 0) {
             // Just released: try again at once, but never spin on a file that
             // exists and cannot be read.
             QThread::msleep(2);
             continue;
         }
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(pause, left)));
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(pause, std::max<qint64>(1, waitMs - since.elapsed()))));
         pause = std::min(pause * 2, kPollMaxMs);
     }
+    // The server may refuse for a moment to remove what was just renamed onto.
+    for (int i = 0; i < 10 && !removeTree(m_stagingPath); ++i)
+        QThread::msleep(20);
     m_busy = !refused;
     if (error) {
         const QString file = QDir::toNativeSeparators(m_filePath);
@@ -403,17 +538,45 @@ bool SharedFileLock::lock(QString *error, int waitMs)
     return false;
 }
 
+bool SharedFileLock::stillOwned() const
+{
+    if (!m_owned || (m_beat && m_beat->lost()))
+        return false;
+    QElapsedTimer since;
+    since.start();
+    for (;;) {
+        QByteArray content;
+        const Read read = readContent(m_lockPath, &content);
+        // Read while the beat rewrites it in place, the owner can be empty
+        // or cut (every owner ends its last line): read again.
+        const bool whole = read == Read::Present && content.endsWith('\n');
+        if (whole || read == Read::Missing)
+            return whole && holdsToken(content, m_token);
+        if (since.elapsed() >= kOwnerCheckMs)
+            return false;
+        QThread::msleep(10);
+    }
+}
+
+QDateTime SharedFileLock::serverNow() const
+{
+    if (!m_owned)
+        return {};
+    const QFileInfo owner(ownerFile(m_lockPath));
+    return owner.exists() ? owner.lastModified().toUTC() : QDateTime();
+}
+
 void SharedFileLock::unlock()
 {
     if (!m_owned)
         return;
+    const bool ours = stillOwned();
     m_beat.reset();
     m_owned = false;
-    QByteArray content;
     // Taken over while held (this process stalled past the stale time): the
     // lock is another's now.
-    if (!readContent(m_lockPath, &content) || !holdsToken(content, m_token))
+    if (!ours)
         return;
-    if (!removeLock(m_lockPath, kReleaseMs))
+    if (!setAside(m_lockPath, kReleaseMs))
         rewriteExisting(m_lockPath, kReleased);
 }

@@ -1,31 +1,42 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
 
 // Guards a read-modify-write of a file that other workstations share: a short
-// lock file beside it ("<file>.lock", the one every writer of history files
+// lock beside it ("<file>.lock", the one every writer of history files
 // takes). It must hold on the school's file server as on a local disk, where
 // the server refuses to delete or rename a file that any client holds open,
 // ignores letter case, and a client may release a handle just after close()
 // returns; byte-range locks do not cross every SMB client either. So:
-//  - the lock is a folder: creating one is decided on the server for every
-//    client at once, while an exclusive file creation is not through every
-//    SMB client (two workstations could both "create" the same lock file).
-//    The owner writes itself into a file inside it and closes it at once; a
-//    plain lock file, as older copies of the program leave, is read the same;
+//  - the lock is a folder with its owner written in a file inside it. It is
+//    built whole under a name of its own ("<file>.lock.new-<token>"), then
+//    renamed into place: a rename onto a name that is there fails on the
+//    server for every client at once, and a lock is never seen without its
+//    owner. A plain lock file, as older copies of the program leave, and an
+//    empty lock folder (older copies create the folder, then write the owner)
+//    are read the same;
 //  - the owner rewrites it every kBeatMs while it holds it, so that a waiter
 //    can tell a live owner from a dead one by its content alone (clocks and
-//    the server's cached times are not to be trusted across machines);
+//    the server's cached times are not to be trusted across machines). A read
+//    that fails for a moment does not stop the beat;
 //  - a lock whose owner is gone is taken over: at once when the owner is a
 //    process of this machine that no longer runs, otherwise when its content
 //    has not changed for staleMs, as this process saw it. The take-over runs
 //    under a second lock folder ("<file>.lock.guard") so that two waiters
 //    never both remove a lock and then the one a third took meanwhile; an
 //    abandoned guard is removed the same way, never under a guard of its own;
-//  - every delete that the server refuses is tried again.
+//  - a lock or guard is let go of by renaming it aside
+//    ("<file>.lock.old-<token>") in one step, so that a file another program
+//    left in it (Explorer's desktop.ini) never keeps its name taken; what is
+//    set aside is removed then, or by the next owner of the lock.
+// A process can stall (a laptop closed, a paused machine) while it holds the
+// lock and be taken over: the lock is then another's. A writer therefore asks
+// stillOwned(), which reads the owner back from the server, just before each
+// act on the file it guards, and starts again from a fresh read when it is not.
 // A live lock is waited for at most waitMs, which outlasts the take-over of
 // an abandoned one, so that a dead workstation never makes a save fail.
 class SharedFileLock
@@ -35,7 +46,7 @@ public:
     static constexpr int kStaleMs = 6000;
     // How often an owner rewrites its lock.
     static constexpr int kBeatMs = 1000;
-    // An abandoned take-over guard, or a lock created and never written.
+    // An abandoned take-over guard (a guard is held for one rename).
     static constexpr int kGuardStaleMs = 2000;
     // The longest wait for a lock before a save gives up (and, for a pupil's
     // session, keeps it on the workstation instead).
@@ -51,6 +62,15 @@ public:
     bool lock(QString *error, int waitMs = kWaitMs);
     void unlock();
     bool isLocked() const { return m_owned; }
+    // True when the lock is still this owner's on the server at this moment
+    // (read back, not remembered): the check a writer makes just before it
+    // replaces, merges, renames or deletes the file.
+    bool stillOwned() const;
+    // The file server's clock now, as the time it gave this owner's lock when
+    // it was last written (at most kBeatMs ago); invalid when not held or
+    // unreadable. To judge the age of files on the server by the server's
+    // own clock, never by this workstation's.
+    QDateTime serverNow() const;
     // After a failed lock(): true when another owner held the file all along
     // (as opposed to a folder that refuses the lock file).
     bool wasBusy() const { return m_busy; }
@@ -70,14 +90,15 @@ private:
         qint64 sinceMs = -1;
     };
 
-    bool tryCreate(const QString &path, QString *error);
-    bool takeOverIfAbandoned(const QByteArray &seen, qint64 nowMs);
+    bool takeOverIfAbandoned(const QByteArray &seen, qint64 nowMs, qint64 leftMs);
+    void clearDebris();
     void removeAbandonedGuard(qint64 nowMs);
     bool abandoned(const QByteArray &content, Observation &obs, int staleMs, qint64 nowMs) const;
 
     QString m_filePath;
     QString m_lockPath;
     QString m_guardPath;
+    QString m_stagingPath;
     int m_staleMs;
     QByteArray m_token;
     bool m_owned = false;

@@ -4,16 +4,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 #include <array>
@@ -178,69 +183,184 @@ namespace {
 
 // The file server refuses to replace a file that another workstation is
 // reading at that very moment; the reader is done within moments.
-constexpr int kReplaceRetryMs = 3000;
+constexpr int kCopyNameLength = 6;
 
-enum class Save { Done, Failed, Busy };
-
-Save saveOnce(const QString &path, const QByteArray &bytes, QString *error)
+int realReplace(const QString &copy, const QString &target)
 {
-    QSaveFile file(path);
-    // Unbuffered: a buffered save file keeps a small file in memory and, on a
-    // full disk, its commit can replace the old file by an empty or cut copy
-    // while reporting success. Written straight through, every short write
-    // shows in the count returned, before anything replaces the old file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = QStringLiteral("Impossible d'écrire le fichier %1 : %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
-        return Save::Failed;
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(copy).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_SHARING_VIOLATION ? EBUSY : EIO;
+#else
+    return ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) == 0 ? 0 : errno;
+#endif
+}
+
+std::atomic<ReplaceFunction> replaceFunction{&realReplace};
+std::atomic<SaveStartHook> saveStartHook{nullptr};
+
+// A refusal that is the file system's last word, not a reader's moment.
+bool lastingRefusal(int error)
+{
+    return error == EISDIR || error == ENOTDIR || error == EXDEV || error == EROFS || error == ENAMETOOLONG;
+}
+
+bool isCopyName(const QString &name, const QString &fileName)
+{
+    if (name.size() != fileName.size() + 1 + kCopyNameLength || !name.startsWith(fileName + u'.'))
+        return false;
+    for (qsizetype i = fileName.size() + 1; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
     }
-    if (file.write(bytes) != bytes.size() || file.size() != bytes.size()) {
-        file.cancelWriting();
+    return true;
+}
+
+// Whether the file is there, as the server says now.
+bool presentNow(const QString &path)
+{
+    QByteArray none;
+    bool missing = false;
+    return readBytes(path, &none, 0, &missing) || !missing;
+}
+
+QString failedText(const QString &path, const QString &why)
+{
+    return QStringLiteral("L'enregistrement du fichier %1 a échoué : %2").arg(QDir::toNativeSeparators(path), why);
+}
+
+// Writes the copy beside the file under a name of its own, whole and flushed
+// to the disk, or removes it and says why.
+bool writeCopy(const QString &path, const QByteArray &bytes, QString *copy, QString *error)
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QFile file;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QString name = path + u'.';
+        for (int i = 0; i < kCopyNameLength; ++i)
+            name += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
+        file.setFileName(name);
+        // Unbuffered: every short write (a full disk) shows in the count
+        // returned, before anything replaces the old file.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            break;
+        if (file.error() != QFileDevice::OpenError || !QFileInfo::exists(name)) {
+            if (error)
+                *error = QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString());
+            return false;
+        }
+    }
+    if (!file.isOpen()) {
+        if (error)
+            *error = QStringLiteral("Impossible d'écrire le fichier %1.").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    bool whole = file.write(bytes) == bytes.size() && file.size() == bytes.size();
+#ifdef Q_OS_UNIX
+    whole = whole && ::fsync(file.handle()) == 0;
+#endif
+    file.close();
+    whole = whole && file.error() == QFileDevice::NoError;
+    if (!whole) {
+        QFile::remove(file.fileName());
         if (error)
             *error = QStringLiteral("L'enregistrement du fichier %1 a échoué : le disque est plein ou le fichier "
                                     "dépasse la taille permise. L'ancien fichier est conservé.")
                          .arg(QDir::toNativeSeparators(path));
-        return Save::Failed;
+        return false;
     }
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("L'enregistrement du fichier %1 a échoué : %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
-        // The copy was written whole; only putting it in place failed.
-        return file.error() == QFileDevice::RenameError ? Save::Busy : Save::Failed;
-    }
-    return Save::Done;
+    // The copy takes the file's place: it keeps who may read it.
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    if (permissions != QFileDevice::Permissions())
+        QFile::setPermissions(file.fileName(), permissions);
+    *copy = file.fileName();
+    return true;
 }
 
 } // namespace
 
-bool saveBytes(const QString &path, const QByteArray &bytes, QString *error)
+bool saveBytes(const QString &path, const QByteArray &bytes, QString *error, const ReplaceOptions &options)
 {
+    if (options.ownerLost)
+        *options.ownerLost = false;
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
+    QString copy;
+    if (const SaveStartHook hook = saveStartHook.load())
+        hook(path);
+    if (!writeCopy(path, bytes, &copy, error))
+        return false;
     QElapsedTimer since;
     since.start();
     int pause = 10;
     for (;;) {
-        const Save result = saveOnce(path, bytes, error);
-        if (result != Save::Busy)
-            return result == Save::Done;
-        if (since.elapsed() >= kReplaceRetryMs)
+        if (options.stillOwner && !options.stillOwner()) {
+            QFile::remove(copy);
+            if (options.ownerLost)
+                *options.ownerLost = true;
+            if (error)
+                *error = failedText(path, QStringLiteral("un autre poste l'a repris entre-temps."));
             return false;
+        }
+        const int refusal = replaceFunction.load()(copy, path);
+        if (refusal == 0)
+            return true;
+        // The copy is gone: another writer cleared it, so the file is not
+        // ours to replace any more.
+        if (!QFileInfo::exists(copy)) {
+            if (error)
+                *error = failedText(path, QStringLiteral("sa copie a disparu."));
+            return false;
+        }
+        if (lastingRefusal(refusal) || since.elapsed() >= options.retryMs) {
+            // A client that deletes the file before renaming the copy may
+            // have left the copy as the only whole version: it stays then.
+            if (presentNow(path))
+                QFile::remove(copy);
+            if (error)
+                *error = failedText(path, QString::fromLocal8Bit(std::strerror(refusal)));
+            return false;
+        }
         QThread::msleep(static_cast<unsigned long>(pause));
         pause = std::min(pause * 2, 200);
     }
 }
 
-bool saveLines(const QString &path, const QStringList &lines, QString *error)
+QStringList copiesOf(const QString &path)
+{
+    const QFileInfo info(path);
+    QStringList copies;
+    const QStringList names = info.dir().entryList({info.fileName() + QStringLiteral(".??????")},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (isCopyName(name, info.fileName()))
+            copies << info.dir().filePath(name);
+    }
+    return copies;
+}
+
+void setReplaceFunctionForTesting(ReplaceFunction replace)
+{
+    replaceFunction = replace ? replace : &realReplace;
+}
+
+void setSaveStartHookForTesting(SaveStartHook hook)
+{
+    saveStartHook = hook;
+}
+
+bool saveLines(const QString &path, const QStringList &lines, QString *error, const ReplaceOptions &options)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += encode1252(line);
         bytes += "\r\n";
     }
-    return saveBytes(path, bytes, error);
+    return saveBytes(path, bytes, error, options);
 }
 
 } // namespace TextFile

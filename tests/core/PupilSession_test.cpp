@@ -21,6 +21,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -233,7 +237,8 @@ TEST_F(SessionFixture, ASessionKeptWhileTheFileWasBusyGoesInAtTheNextSave)
     t.start();
     QString avis;
     ASSERT_TRUE(PupilSession::EnregistrementSeance(state, env, &erreur, &avis)) << erreur.toStdString();
-    EXPECT_GE(t.elapsed(), SharedFileLock::kWaitMs - 100);
+    // It waited past the time a dead workstation's lock is taken over.
+    EXPECT_GE(t.elapsed(), SharedFileLock::kStaleMs + 1000);
     EXPECT_LE(t.elapsed(), 10000);
     EXPECT_TRUE(avis.contains(QStringLiteral("occupé sur un autre poste"))) << avis.toStdString();
     EXPECT_TRUE(avis.contains(QStringLiteral("gardée sur ce poste"))) << avis.toStdString();
@@ -264,9 +269,113 @@ void dateFichier(const QString &chemin, const QDateTime &quand)
 
 } // namespace
 
+namespace {
+
+// A network client that replaces a file by deleting it, then renaming the
+// copy over it, while the server refuses the rename.
+std::atomic<bool> renommageRefuse{false};
+QString dossierServeur;
+
+int remplaceCommeUnClientReseau(const QString &copie, const QString &cible)
+{
+    if (!renommageRefuse || !cible.startsWith(dossierServeur))
+        return std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(cible).constData()) == 0 ? 0 : errno;
+    QFile::remove(cible);
+    return EBUSY;
+}
+
+struct RemplacementRefuse
+{
+    RemplacementRefuse() { TextFile::setReplaceFunctionForTesting(&remplaceCommeUnClientReseau); }
+    ~RemplacementRefuse()
+    {
+        renommageRefuse = false;
+        TextFile::setReplaceFunctionForTesting(nullptr);
+    }
+};
+
+} // namespace
+
+// The server deletes the history, then refuses to put the new copy in its
+// place for longer than a save may wait: the session is kept on the
+// workstation, the copy stays as the only whole history, and the next save
+// puts it back, so every session is there once.
+TEST_F(SessionFixture, AReplaceThatDeletesThenFailsLosesNoSession)
+{
+    RemplacementRefuse client;
+    state.mode_ecole = true;
+    state.dossier_eleves = dir.filePath("srv/Eleves");
+    dossierServeur = state.dossier_eleves;
+    state.dossier_eleves_monoposte = QStringLiteral("Eleves");
+    state.nom_etablissement = QStringLiteral("Ecole");
+    state.eleve.dossier_eleve = state.dossier_eleves + QStringLiteral("/Ecole");
+    fichier = state.eleve.dossier_eleve + QStringLiteral("/Dupont_Jean.txt");
+    state.eleve.fichier_eleve = fichier;
+    const QString local = env.programFolder + QStringLiteral("Eleves/Ecole/Dupont_Jean.txt");
+    ASSERT_TRUE(QDir().mkpath(state.eleve.dossier_eleve));
+    demarre();
+    QStringList attendues;
+    const auto seance = [&](int n, bool refuse) {
+        renommageRefuse = refuse;
+        state.heure_debut_seance = QStringLiteral("1%1:00:00").arg(n);
+        state.eleve.lignes_seance = {ligneTest(QStringLiteral("1%1:01:00").arg(n), reponses("table_2"))};
+        QString erreur;
+        QString avis;
+        EXPECT_TRUE(PupilSession::EnregistrementSeance(state, env, &erreur, &avis)) << erreur.toStdString();
+        attendues << state.eleve.lignes_seance;
+        return avis;
+    };
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(seance(n, false), QString());
+    EXPECT_TRUE(seance(3, true).contains(QStringLiteral("gardée sur ce poste")));
+    EXPECT_FALSE(QFileInfo::exists(fichier));
+    EXPECT_EQ(TextFile::copiesOf(fichier).size(), 1);
+    EXPECT_EQ(TextFile::loadLines(local).size(), 2);
+
+    EXPECT_EQ(seance(4, false), QString());
+    std::sort(attendues.begin(), attendues.end());
+    QStringList surServeur = TextFile::loadLines(fichier);
+    std::sort(surServeur.begin(), surServeur.end());
+    EXPECT_EQ(surServeur, attendues);
+    EXPECT_EQ(TextFile::copiesOf(fichier), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(local));
+}
+
+// A save killed between the client's delete and its rename leaves only its
+// copy: the next save starts from it, and a copy cut by a kill mid-write is
+// never taken for a history. A save that met the file missing because its
+// client listed the copy late started the file again: the copy's sessions
+// join it at the next save.
+TEST_F(SessionFixture, ACopyLeftWhereTheFileWasIsPutBackByTheNextSave)
+{
+    for (const bool recommence : {false, true}) {
+        SCOPED_TRACE(recommence ? "file started again" : "file missing");
+        QDir(state.eleve.dossier_eleve).removeRecursively();
+        state.eleve.lignes_seance.clear();
+        demarre();
+        const QString avant = entete("09:00:00", "09:05:00");
+        const QString test = ligneTest("09:01:00", reponses("table_2"));
+        ASSERT_TRUE(QDir().mkpath(state.eleve.dossier_eleve));
+        if (recommence)
+            ASSERT_TRUE(TextFile::saveLines(fichier, {entete("09:30:00", "09:35:00"), ligneTest("09:31:00", reponses("table_4"))}));
+        ASSERT_TRUE(TextFile::saveLines(fichier + QStringLiteral(".Ab12Cd"), {avant, test}));
+        ASSERT_TRUE(TextFile::saveBytes(fichier + QStringLiteral(".Coupe1"), "S\xe9ance du Mardi 14/11/2006 de 08"));
+        const QString nouvelle = ligneTest("10:03:00", reponses("table_3"));
+        state.eleve.lignes_seance << nouvelle;
+        QString error;
+        ASSERT_TRUE(enregistre(&error)) << error.toStdString();
+        const QStringList lignes = TextFile::loadLines(fichier);
+        ASSERT_EQ(lignes.size(), recommence ? 6 : 4);
+        EXPECT_EQ(lignes.mid(0, 2), (QStringList{avant, test}));
+        EXPECT_EQ(lignes.last(), nouvelle);
+        EXPECT_FALSE(QFileInfo::exists(fichier + QStringLiteral(".Ab12Cd")));
+    }
+}
+
 // A save killed during its final rename leaves its copy beside the file.
 TEST_F(SessionFixture, CopiesLeftByAKilledSaveAreClearedAtTheNextSave)
 {
+    ASSERT_TRUE(TextFile::saveLines(fichier, {entete("09:00:00", "09:05:00"), ligneTest("09:01:00", reponses("table_2"))}));
     demarre();
     state.eleve.lignes_seance << ligneTest("10:03:00", reponses("table_2"));
     const QDateTime ilYaUneMinute = QDateTime::currentDateTime().addSecs(-60);
@@ -295,7 +404,7 @@ TEST_F(SessionFixture, CopiesLeftByAKilledSaveAreClearedAtTheNextSave)
     ASSERT_TRUE(enregistre(&error)) << error.toStdString();
     for (const auto &c : cas)
         EXPECT_EQ(QFile::exists(state.eleve.dossier_eleve + u'/' + c.nom), c.reste) << c.nom.toStdString();
-    EXPECT_EQ(TextFile::loadLines(fichier).size(), 2);
+    EXPECT_EQ(TextFile::loadLines(fichier).size(), 4);
 }
 
 // A history file far bigger than any pupil's (damaged, or not a history at

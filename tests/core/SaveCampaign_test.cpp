@@ -57,6 +57,40 @@ TEST(SaveCampaign, ATeacherRenamingThePupilMidSessionLosesAndDoublesNothing)
     EXPECT_TRUE(b.problemes.isEmpty()) << b.problemes.join(u'\n').toStdString();
 }
 
+// A workstation stopped past the take-over time while it may hold the lock:
+// when it goes on, what it read before never overwrites the other's saves.
+TEST(SaveCampaign, AWorkstationStoppedPastTheTakeOverOverwritesNothing)
+{
+    QTemporaryDir dossier;
+    int sousVerrou = 0;
+    const SaveCampaign::Bilan b = SaveCampaign::arrets(programme, postes(dossier), 2, 20261211, &sousVerrou);
+    SCOPED_TRACE(SaveCampaign::texte(b).toStdString());
+    EXPECT_GT(b.seancesSignalees, 20);
+    // The stops must have fallen while the stopped workstation held the lock.
+    EXPECT_GT(sousVerrou, 0);
+    EXPECT_EQ(b.seancesPerdues, 0);
+    EXPECT_EQ(b.doublons, 0);
+    EXPECT_EQ(b.fichiersCoupes, 0);
+    EXPECT_LE(b.attenteMaxMs, SaveCampaign::kAttenteMaxMs);
+    EXPECT_TRUE(b.problemes.isEmpty()) << b.problemes.join(u'\n').toStdString();
+}
+
+// The server deletes the file and then refuses the rename, now and then, and
+// recorders are killed at random, some between the two: every session
+// reported is on the server at the end, once, and some were kept on the
+// workstation on the way.
+TEST(SaveCampaign, AReplaceThatFailsOrIsCutAfterTheDeleteLosesNoSession)
+{
+    QTemporaryDir dossier;
+    const SaveCampaign::Bilan b = SaveCampaign::coupures(programme, postes(dossier), 12, 20261211, 5000, 10);
+    SCOPED_TRACE(SaveCampaign::texte(b).toStdString());
+    EXPECT_EQ(b.fichiersCoupes, 0);
+    EXPECT_EQ(b.seancesPerdues, 0);
+    EXPECT_EQ(b.copiesRestantes, 0);
+    EXPECT_GT(b.gardeesLocalement, 0);
+    EXPECT_TRUE(b.problemes.isEmpty()) << b.problemes.join(u'\n').toStdString();
+}
+
 } // namespace
 
 int main(int argc, char **argv)

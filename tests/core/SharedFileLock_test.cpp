@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
 
@@ -16,6 +17,9 @@
 #include <thread>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -99,19 +103,28 @@ TEST_P(SharedFileLockTest, AnAbandonedLockIsTakenOverWithinItsBound)
         bool enDossier;
         int auMoinsMs;
         int auPlusMs;
+        bool fichierEnTrop = false;  // a file Explorer writes in any folder it shows
     } cas[] = {
         {"a process of this machine that ended", proprietaireMort(), true, 0, 1500},
         {"released but not deleted", "libre\n", true, 0, 1500},
-        {"created and never written", QByteArray(), true, SharedFileLock::kGuardStaleMs - 100,
-         SharedFileLock::kGuardStaleMs + 1500},
+        // An older copy of the program between creating the folder and
+        // writing its owner may be paused there as anywhere else.
+        {"created and never written", QByteArray(), true, SharedFileLock::kStaleMs - 100, 10000},
         {"another machine that stopped", "4242\ntabulon\npc-du-fond\n\n\ntabulon 99ff 3\n", true,
          SharedFileLock::kStaleMs - 100, 10000},
         {"an older copy of the program, another machine", "4242\ntabulon\npc-du-fond\n", false,
          SharedFileLock::kStaleMs - 100, 10000},
+        {"a process of this machine that ended, a stray file beside its owner", proprietaireMort(), true, 0, 1500,
+         true},
+        {"another machine that stopped, a stray file beside its owner", "4242\ntabulon\npc-du-fond\n\n\ntabulon 99ff 3\n",
+         true, SharedFileLock::kStaleMs - 100, 10000, true},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.quoi);
         ecritVerrou(c.contenu, c.enDossier);
+        if (c.fichierEnTrop)
+            ASSERT_TRUE(TextFile::saveBytes(SharedFileLock::lockPathFor(fichierA()) + QStringLiteral("/desktop.ini"),
+                                            "[.ShellClassInfo]\r\n"));
         SharedFileLock posteB(fichierB());
         QElapsedTimer t;
         t.start();
@@ -120,7 +133,7 @@ TEST_P(SharedFileLockTest, AnAbandonedLockIsTakenOverWithinItsBound)
         EXPECT_GE(t.elapsed(), c.auMoinsMs);
         EXPECT_LE(t.elapsed(), c.auPlusMs);
         posteB.unlock();
-        EXPECT_EQ(restes(), QStringList());
+        EXPECT_EQ(restes().join(u' ').toStdString(), "");
     }
 }
 
@@ -136,7 +149,7 @@ TEST_P(SharedFileLockTest, ALiveOwnerIsNeverTakenOverHoweverLongItHolds)
     EXPECT_TRUE(posteB.wasBusy());
     EXPECT_TRUE(posteA.isLocked());
     posteA.unlock();
-    EXPECT_EQ(restes(), QStringList());
+    EXPECT_EQ(restes().join(u' ').toStdString(), "");
 }
 
 // A take-over guard left by a machine that died in the middle of one is
@@ -218,11 +231,16 @@ TEST_P(SharedFileLockTest, TwoWorkstationsNeverHoldTheLockAtOnce)
             QString erreur;
             if (!verrou.lock(&erreur)) {
                 ++echecs;
+                ADD_FAILURE() << erreur.toStdString();
                 continue;
             }
             const int n = TextFile::loadLines(fichier).value(0).toInt();
-            if (!TextFile::saveLines(fichier, {QString::number(n + 1)}))
+            TextFile::ReplaceOptions options;
+            options.stillOwner = [&] { return verrou.stillOwned(); };
+            if (!TextFile::saveLines(fichier, {QString::number(n + 1)}, &erreur, options)) {
                 ++echecs;
+                ADD_FAILURE() << erreur.toStdString();
+            }
         }
     };
     std::thread posteA(compte, fichierA());
@@ -232,6 +250,144 @@ TEST_P(SharedFileLockTest, TwoWorkstationsNeverHoldTheLockAtOnce)
     EXPECT_EQ(echecs, 0);
     EXPECT_EQ(TextFile::loadLines(fichierA()), QStringList{QString::number(2 * kParPoste)});
     EXPECT_EQ(restes(), QStringList{QStringLiteral("Dupont_Jean.txt")});
+}
+
+// A guard left by a waiter that died beside another machine's dead lock
+// costs no more than the lock's own stale time.
+TEST_P(SharedFileLockTest, AGuardLeftBesideADeadLockDoesNotLengthenTheTakeOver)
+{
+    ecritVerrou("4242\ntabulon\npc-du-fond\n\n\ntabulon 99ff 3\n");
+    ASSERT_TRUE(TextFile::saveBytes(SharedFileLock::guardPathFor(fichierA()) + QStringLiteral("/owner"),
+                                    "77\ntabulon\npc-du-fond\n"));
+    SharedFileLock posteB(fichierB());
+    QElapsedTimer t;
+    t.start();
+    QString erreur;
+    ASSERT_TRUE(posteB.lock(&erreur)) << erreur.toStdString();
+    EXPECT_LT(t.elapsed(), SharedFileLock::kStaleMs + 1000);
+    posteB.unlock();
+    EXPECT_EQ(restes().join(u' ').toStdString(), "");
+}
+
+// A stray file put in the lock while it is held, and a take-over guard left
+// by a waiter that died: neither keeps the next save waiting.
+TEST_P(SharedFileLockTest, DebrisInOrBesideTheLockNeverHoldsUpTheNextOwner)
+{
+    ASSERT_TRUE(TextFile::saveBytes(SharedFileLock::guardPathFor(fichierA()) + QStringLiteral("/owner"),
+                                    "77\ntabulon\npc-du-fond\n"));
+    SharedFileLock posteA(fichierA());
+    QString erreur;
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(posteA.lock(&erreur, 2000)) << erreur.toStdString();
+    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_FALSE(QFileInfo::exists(SharedFileLock::guardPathFor(fichierB())));
+    ASSERT_TRUE(TextFile::saveBytes(SharedFileLock::lockPathFor(fichierA()) + QStringLiteral("/desktop.ini"), "x"));
+    posteA.unlock();
+    SharedFileLock posteB(fichierB());
+    t.restart();
+    ASSERT_TRUE(posteB.lock(&erreur, 2000)) << erreur.toStdString();
+    EXPECT_LT(t.elapsed(), 1000);
+    posteB.unlock();
+    EXPECT_EQ(restes().join(u' ').toStdString(), "");
+}
+
+// Another workstation watching the lock never sees it without its owner: a
+// waiter that met an empty lock folder could not tell a live owner from a dead one.
+TEST_P(SharedFileLockTest, ALockIsNeverSeenWithoutItsOwner)
+{
+    // Through the share's client a folder's presence comes from its cache:
+    // a lock let go of still "is there" for a moment, owner gone, so this
+    // watcher cannot tell; the lock's own reads open the folder instead.
+    if (GetParam() == ShareRoots::Where::SambaShare)
+        GTEST_SKIP() << "the client's cached folder presence cannot be watched from outside";
+    const QString verrouVuDeB = SharedFileLock::lockPathFor(fichierB());
+    std::atomic<bool> fini{false};
+    std::atomic<int> vus{0};
+    std::atomic<int> sansProprietaire{0};
+    // The lock folder's identity, so that one let go of and taken again
+    // between two looks is not taken for one folder without its owner.
+    const auto identite = [&]() -> qint64 {
+        struct stat st;
+        return ::stat(QFile::encodeName(verrouVuDeB).constData(), &st) == 0 && S_ISDIR(st.st_mode) ? qint64(st.st_ino)
+                                                                                                  : -1;
+    };
+    std::thread observateur([&] {
+        while (!fini) {
+            const qint64 avant = identite();
+            if (avant < 0)
+                continue;
+            QByteArray contenu;
+            bool manquant = false;
+            // Gone meanwhile (let go of) is fine; there and empty is not.
+            if (TextFile::readBytes(verrouVuDeB + QStringLiteral("/owner"), &contenu, 4096, &manquant))
+                ++vus;
+            else if (manquant && identite() == avant)
+                ++sansProprietaire;
+        }
+    });
+    for (int i = 0; i < 60; ++i) {
+        SharedFileLock posteA(fichierA());
+        QString erreur;
+        ASSERT_TRUE(posteA.lock(&erreur)) << erreur.toStdString();
+        QThread::msleep(2);
+    }
+    fini = true;
+    observateur.join();
+    EXPECT_GT(vus, 0);
+    EXPECT_EQ(sansProprietaire, 0);
+}
+
+// An owner that stalled was taken over: its save must not replace the file,
+// which the new owner may have written since; its copy goes. A read of the
+// lock that fails for a moment is not a loss: the owner keeps beating.
+TEST_P(SharedFileLockTest, AnOwnerTakenOverWritesNothingAndAFailedReadDoesNotStopTheBeat)
+{
+    ASSERT_TRUE(TextFile::saveLines(fichierA(), {QStringLiteral("avant")}));
+    const QString proprietaire = SharedFileLock::lockPathFor(fichierA()) + QStringLiteral("/owner");
+    SharedFileLock posteA(fichierA());
+    QString erreur;
+    ASSERT_TRUE(posteA.lock(&erreur));
+    TextFile::ReplaceOptions options;
+    options.stillOwner = [&] { return posteA.stillOwned(); };
+    bool perdu = true;
+    options.ownerLost = &perdu;
+
+    // The owner cannot be read for more than two beats, then can again: a
+    // folder takes its place, swapped in and out in one step each (the
+    // share's client cannot swap, so there only the take-over is tried).
+#if defined(Q_OS_LINUX) && defined(SYS_renameat2)
+    if (GetParam() == ShareRoots::Where::LocalDisk) {
+        const QByteArray f = QFile::encodeName(proprietaire);
+        const QByteArray d = QFile::encodeName(proprietaire + QStringLiteral("-dossier"));
+        ASSERT_TRUE(QDir().mkdir(proprietaire + QStringLiteral("-dossier")));
+        const auto echange = [&] {
+            return ::syscall(SYS_renameat2, AT_FDCWD, f.constData(), AT_FDCWD, d.constData(), 2 /*RENAME_EXCHANGE*/) == 0;
+        };
+        QByteArray sien;
+        ASSERT_TRUE(TextFile::readBytes(proprietaire, &sien, 4096));
+        ASSERT_TRUE(echange());
+        QThread::msleep(SharedFileLock::kBeatMs * 2 + 500);
+        ASSERT_TRUE(echange());
+        ASSERT_TRUE(QDir().rmdir(proprietaire + QStringLiteral("-dossier")));
+        QThread::msleep(SharedFileLock::kBeatMs + 500);
+        QByteArray apres;
+        ASSERT_TRUE(TextFile::readBytes(proprietaire, &apres, 4096));
+        EXPECT_NE(apres, sien) << "the beat stopped";
+    }
+#endif
+    EXPECT_TRUE(posteA.stillOwned());
+    EXPECT_TRUE(TextFile::saveLines(fichierA(), {QStringLiteral("par A")}, &erreur, options)) << erreur.toStdString();
+    EXPECT_FALSE(perdu);
+
+    // Taken over, as another workstation does after the stale time.
+    ASSERT_TRUE(TextFile::saveBytes(proprietaire, "4242\ntabulon\npc-du-fond\n\n\ntabulon 99ff 3\n"));
+    ASSERT_TRUE(TextFile::saveLines(fichierB(), {QStringLiteral("par A"), QStringLiteral("par B")}));
+    EXPECT_FALSE(posteA.stillOwned());
+    EXPECT_FALSE(TextFile::saveLines(fichierA(), {QStringLiteral("par A"), QStringLiteral("encore A")}, &erreur, options));
+    EXPECT_TRUE(perdu);
+    EXPECT_EQ(TextFile::loadLines(fichierB()), (QStringList{QStringLiteral("par A"), QStringLiteral("par B")}));
+    EXPECT_EQ(TextFile::copiesOf(fichierA()), QStringList());
 }
 
 TABULON_ON_EACH_DISK(SharedFileLockTest);

@@ -10,7 +10,14 @@
 //    copy runs over the file; every session ends up in it exactly once;
 //  - renommages: the teacher renames the pupil again and again while a
 //    recorder saves his sessions; every session ends up, exactly once, in
-//    the file of the name it was saved under.
+//    the file of the name it was saved under;
+//  - arrets: one workstation is stopped (SIGSTOP) past the take-over time,
+//    at random moments, while another saves; when it goes on, nothing it
+//    read before the stop may overwrite what the other saved meanwhile.
+// With kVariableRemplacement set, a recorder replaces files as a network
+// client does (delete the file, then rename the copy) and the server
+// refuses that rename now and then, so that kills fall between the two and
+// sessions are kept on the workstation.
 // Each workstation reaches the pupils' folder through its own path: on the
 // school's file server, each through its own mount of the share (its own SMB
 // connection); on a local disk, the same folder. Each has its own local folder
@@ -41,6 +48,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -51,6 +60,62 @@ inline const QString kOption = QStringLiteral("--enregistreur");
 // so that one machine plays a workstation of another.
 inline const char *kVariableMachine = "TABULON_CAMPAGNE_MACHINE";
 inline constexpr int kAttenteMaxMs = 10000;
+// Set in a recorder's environment: the percentage of replaces on the server
+// refused after the file was deleted (see remplaceCommeUnClientReseau).
+inline const char *kVariableRemplacement = "TABULON_CAMPAGNE_REFUS";
+// Set in a recorder's environment: the percentage of its saves on the server
+// that stop the recorder (SIGSTOP to itself) as the save starts, which is
+// when a stall can do the most harm: the file is read, the new version
+// made, the replace to come.
+inline const char *kVariableArret = "TABULON_CAMPAGNE_ARRET";
+
+namespace detail {
+inline std::atomic<int> &refusPourcent()
+{
+    static std::atomic<int> p{0};
+    return p;
+}
+inline QString &dossierServeur()
+{
+    static QString d;
+    return d;
+}
+inline std::atomic<int> &arretPourcent()
+{
+    static std::atomic<int> p{0};
+    return p;
+}
+inline void arreteToiParfois(const QString &cible)
+{
+    if (cible.startsWith(dossierServeur()) && QRandomGenerator::global()->bounded(100) < arretPourcent())
+        ::raise(SIGSTOP);
+}
+} // namespace detail
+
+// A network client's replace: the file is deleted, then the copy renamed in
+// its place; the server refuses the rename for a while, now and then (each
+// refusal lasts 4 s, past a save's retries). Only the server's files.
+inline int remplaceCommeUnClientReseau(const QString &copie, const QString &cible)
+{
+    static QElapsedTimer refusDepuis;
+    const auto renomme = [&] {
+        return std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(cible).constData()) == 0 ? 0 : errno;
+    };
+    if (!cible.startsWith(detail::dossierServeur()))
+        return renomme();
+    if (refusDepuis.isValid() && refusDepuis.elapsed() < 4000) {
+        std::remove(QFile::encodeName(cible).constData());
+        return EBUSY;
+    }
+    std::remove(QFile::encodeName(cible).constData());
+    // The moment between the two, where a kill leaves only the copy.
+    QThread::msleep(3);
+    if (QRandomGenerator::global()->bounded(100) < detail::refusPourcent()) {
+        refusDepuis.start();
+        return EBUSY;
+    }
+    return renomme();
+}
 
 // The folders of one workstation: the pupils' folder as it reaches it, and
 // its own local folder.
@@ -98,6 +163,18 @@ inline int enregistreur(const Poste &poste, const QString &nomPoste, int premier
     const QByteArray machine = qgetenv(kVariableMachine);
     if (!machine.isEmpty())
         SharedFileLock::setMachineNameForTesting(QString::fromLocal8Bit(machine));
+    const QByteArray arret = qgetenv(kVariableArret);
+    if (!arret.isEmpty()) {
+        detail::arretPourcent() = arret.toInt();
+        detail::dossierServeur() = poste.dossier;
+        TextFile::setSaveStartHookForTesting(&detail::arreteToiParfois);
+    }
+    const QByteArray refus = qgetenv(kVariableRemplacement);
+    if (!refus.isEmpty()) {
+        detail::refusPourcent() = refus.toInt();
+        detail::dossierServeur() = poste.dossier;
+        TextFile::setReplaceFunctionForTesting(&remplaceCommeUnClientReseau);
+    }
     FakeSystem systeme(nomPoste);
     ManualClock horloge;
     Environment env;
@@ -157,6 +234,7 @@ struct Bilan
     int tours = 0;               // kills, or sessions per workstation
     int seancesSignalees = 0;    // sessions reported as recorded
     int seancesPerdues = 0;      // reported, then missing from the file
+    int perduesALaFin = -1;      // of those, still missing at the end (kills only)
     int fichiersCoupes = 0;      // files that were not whole sessions
     int doublons = 0;            // sessions found more than once
     int copiesVues = 0;          // temporary copies found beside the file after a kill
@@ -196,7 +274,8 @@ inline QStringList copiesDe(const QString &fichier)
 }
 
 inline QProcess *lance(const QString &programme, const Poste &poste, const QString &nomPoste, int premier, int nombre,
-                       int pauseMaxMs = 0, const QString &machine = QString())
+                       int pauseMaxMs = 0, const QString &machine = QString(), int refusPourcent = 0,
+                       int arretPourcent = 0)
 {
     auto *p = new QProcess;
     p->setProgram(programme);
@@ -205,6 +284,10 @@ inline QProcess *lance(const QString &programme, const Poste &poste, const QStri
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     if (!machine.isEmpty())
         environnement.insert(QString::fromLatin1(kVariableMachine), machine);
+    if (refusPourcent > 0)
+        environnement.insert(QString::fromLatin1(kVariableRemplacement), QString::number(refusPourcent));
+    if (arretPourcent > 0)
+        environnement.insert(QString::fromLatin1(kVariableArret), QString::number(arretPourcent));
     p->setProcessEnvironment(environnement);
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->start();
@@ -250,15 +333,17 @@ inline void compte(Bilan &b, const Rapport &r)
 // in *doublons.
 inline bool seancesDe(const QString &fichier, const QString &nomPoste, QHash<int, int> *vues)
 {
+    // Whether it is there and how long it is, as the server says now: a
+    // client's cache may still say "missing" for a file another mount just
+    // made, or give the length it had a moment ago.
     QStringList lignes;
-    if (QFileInfo::exists(fichier) && !TextFile::loadLines(fichier, &lignes, nullptr))
+    bool manquant = false;
+    if (!TextFile::loadLines(fichier, &lignes, nullptr, &manquant) && !manquant)
         return false;
-    QFile f(fichier);
-    if (f.open(QIODevice::ReadOnly) && f.size() > 0) {
-        f.seek(f.size() - 2);
-        if (f.read(2) != "\r\n")
-            return false;
-    }
+    QByteArray octets;
+    if (!manquant && TextFile::readBytes(fichier, &octets, 64 * 1024 * 1024) && !octets.isEmpty()
+        && !octets.endsWith("\r\n"))
+        return false;
     if (lignes.size() % 2 != 0)
         return false;
     for (qsizetype i = 0; i < lignes.size(); i += 2) {
@@ -279,7 +364,7 @@ inline bool seancesDe(const QString &fichier, const QString &nomPoste, QHash<int
 // each workstation hands over what they kept: every reported session is then
 // on the server, once, and nothing is left beside the file.
 inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int tues, quint32 graine,
-                      int maxDelaiMs = 120)
+                      int maxDelaiMs = 120, int refusPourcent = 0)
 {
     Bilan b;
     QRandomGenerator aleas(graine);
@@ -297,6 +382,10 @@ inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int 
         QHash<int, int> gardees;
         for (const Poste &p : postes)
             seancesDe(fichierEleve(p.local), nomPoste, &gardees);
+        // A replace that deleted the file and then failed, or was killed
+        // between the two, leaves the copy as the file's whole version.
+        for (const QString &copie : TextFile::copiesOf(fichier))
+            seancesDe(copie, nomPoste, &gardees);
         for (auto it = serveur.cbegin(); it != serveur.cend(); ++it) {
             suivante = std::max(suivante, it.key() + 1);
             if (it.value() > 1) {
@@ -306,9 +395,13 @@ inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int 
         }
         for (auto it = gardees.cbegin(); it != gardees.cend(); ++it)
             suivante = std::max(suivante, it.key() + 1);
+        if (finale)
+            b.perduesALaFin = 0;
         for (const int n : std::as_const(signalees)) {
             if (!serveur.contains(n) && (finale || !gardees.contains(n))) {
                 ++b.seancesPerdues;
+                if (finale)
+                    ++b.perduesALaFin;
                 probleme(b, quand + QStringLiteral(": session %1 reported, not in the file").arg(n));
             }
         }
@@ -316,7 +409,7 @@ inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int 
     for (int k = 0; k < tues; ++k) {
         const Poste &poste = postes.at(k % postes.size());
         const QString machine = k % 10 == 9 ? QStringLiteral("AUTRE-MACHINE") : QString();
-        QProcess *p = lance(programme, poste, nomPoste, suivante, 1000000, 0, machine);
+        QProcess *p = lance(programme, poste, nomPoste, suivante, 1000000, 0, machine, refusPourcent);
         p->waitForStarted();
         QThread::msleep(aleas.bounded(maxDelaiMs + 1));
         p->kill();
@@ -540,9 +633,156 @@ inline Bilan renommages(const QString &programme, const QList<Poste> &postes, in
     return b;
 }
 
+// Two workstations of two machines record sessions of one pupil, each
+// through its own path; `arrets` times the first is stopped for longer than
+// a lock may stay silent: mostly by itself, in one of its saves once it has
+// read the file and made the new version, before it replaces the file (the
+// worst moment), otherwise wherever it is after a while (SIGSTOP), so that the
+// second takes its lock over and saves meanwhile, then goes on (SIGCONT).
+// Last both are killed and, past the stale time, one more save on each
+// hands over what they kept. Every session reported must be on the server
+// once; the second workstation's saves never wait past kAttenteMaxMs (the
+// first's include its stops). *arretsSousVerrou: stops that fell while the
+// first held the lock.
+// True when the process is stopped (by a signal).
+inline bool arrete(QProcess *p)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(p->processId()));
+    if (p->processId() <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray texte = stat.readAll();
+    const qsizetype fin = texte.lastIndexOf(')');
+    return fin > 0 && texte.mid(fin + 2, 1) == "T";
+}
+
+inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int nombreArrets, quint32 graine,
+                    int *arretsSousVerrou = nullptr)
+{
+    Bilan b;
+    b.tours = nombreArrets;
+    QRandomGenerator aleas(graine);
+    const QStringList noms{QStringLiteral("POSTE-A"), QStringLiteral("POSTE-B")};
+    const QStringList machines{QStringLiteral("MACHINE-A"), QStringLiteral("MACHINE-B")};
+    const QList<int> premiers{0, 500000};
+    const QString fichier = fichierEleve(postes.first().dossier);
+    QDir().mkpath(QFileInfo(fichier).absolutePath());
+    QList<QProcess *> enfants;
+    for (int i = 0; i < 2; ++i)
+        enfants << lance(programme, postes.at(i), noms.at(i), premiers.at(i), 1000000, 20, machines.at(i), 0,
+                         i == 0 ? 5 : 0);
+    for (QProcess *p : enfants)
+        p->waitForStarted();
+    QList<QByteArray> sorties(2);
+    const auto draine = [&] {
+        for (int i = 0; i < 2; ++i) {
+            enfants[i]->waitForReadyRead(0);
+            sorties[i] += enfants[i]->readAllStandardOutput();
+        }
+    };
+    int sousVerrou = 0;
+    for (int k = 0; k < nombreArrets; ++k) {
+        // The first recorder stops itself, in the middle of a save, now and
+        // then; a moment later than that, the harness stops it wherever it is.
+        const int avant = 2000 + aleas.bounded(400);
+        for (QElapsedTimer t; !t.isValid() || (t.elapsed() < avant && !arrete(enfants[0]));) {
+            if (!t.isValid())
+                t.start();
+            draine();
+            QThread::msleep(5);
+        }
+        // A recorder that ended has no process to stop (and a pid of 0 would
+        // stop this very process group).
+        if (enfants[0]->state() != QProcess::Running || enfants[0]->processId() <= 0) {
+            probleme(b, QStringLiteral("the first recorder ended: ")
+                            + QString::fromLocal8Bit(enfants[0]->readAllStandardError()));
+            break;
+        }
+        ::kill(static_cast<pid_t>(enfants[0]->processId()), SIGSTOP);
+        QByteArray proprietaire;
+        TextFile::readBytes(SharedFileLock::lockPathFor(fichier) + QStringLiteral("/owner"), &proprietaire, 4096);
+        if (proprietaire.contains(machines.at(0).toUtf8()))
+            ++sousVerrou;
+        for (QElapsedTimer t; !t.isValid() || t.elapsed() < SharedFileLock::kStaleMs + 3000;) {
+            if (!t.isValid())
+                t.start();
+            draine();
+            QThread::msleep(20);
+        }
+        if (enfants[0]->processId() > 0)
+            ::kill(static_cast<pid_t>(enfants[0]->processId()), SIGCONT);
+    }
+    for (QElapsedTimer t; !t.isValid() || t.elapsed() < 1000;) {
+        if (!t.isValid())
+            t.start();
+        draine();
+        QThread::msleep(20);
+    }
+    QSet<int> signalees;
+    for (int i = 0; i < 2; ++i) {
+        enfants[i]->kill();
+        enfants[i]->waitForFinished();
+        sorties[i] += enfants[i]->readAllStandardOutput();
+        const Rapport r = lit(sorties[i]);
+        b.gardeesLocalement += r.gardees;
+        b.seancesSignalees += r.nombre;
+        if (i == 1)
+            compte(b, r);
+        for (const QByteArray &l : sorties[i].split('\n')) {
+            if (l.startsWith("OK "))
+                signalees.insert(l.split(' ').value(1).toInt());
+        }
+        delete enfants[i];
+    }
+    if (arretsSousVerrou)
+        *arretsSousVerrou = sousVerrou;
+
+    QThread::msleep(SharedFileLock::kStaleMs + 500);
+    for (int i = 0; i < 2; ++i) {
+        const int derniere = premiers.at(i) + 400000;
+        QProcess *p = lance(programme, postes.at(i), noms.at(i), derniere, 1, 0, machines.at(i));
+        p->waitForFinished(60000);
+        if (p->exitCode() != 0)
+            probleme(b, QStringLiteral("the last save failed: ") + QString::fromLocal8Bit(p->readAllStandardError()));
+        const Rapport r = lit(p->readAllStandardOutput());
+        compte(b, r);
+        if (r.nombre == 1)
+            signalees.insert(derniere);
+        delete p;
+    }
+
+    // Each line once, each test line under its own header.
+    const QStringList lignes = TextFile::loadLines(fichier);
+    QHash<QString, int> vues;
+    for (const QString &l : lignes)
+        ++vues[l];
+    for (const int n : std::as_const(signalees)) {
+        const QString poste = noms.at(n >= premiers.at(1) ? 1 : 0);
+        const QString e = entete(poste, n);
+        const QString t = ligneTest(poste, n);
+        const qsizetype at = lignes.indexOf(e);
+        if (vues.value(e) == 0 || vues.value(t) == 0) {
+            ++b.seancesPerdues;
+            probleme(b, QStringLiteral("missing: ") + t.trimmed());
+        } else if (vues.value(e) > 1 || vues.value(t) > 1) {
+            ++b.doublons;
+            probleme(b, QStringLiteral("twice: ") + t.trimmed());
+        } else if (at + 1 >= lignes.size() || lignes.at(at + 1) != t) {
+            ++b.fichiersCoupes;
+            probleme(b, QStringLiteral("not under its header: ") + t.trimmed());
+        }
+    }
+    b.copiesRestantes = int(restesDe(fichier).size());
+    for (const Poste &p : postes)
+        b.copiesRestantes += QFileInfo::exists(fichierEleve(p.local)) ? 1 : 0;
+    if (b.copiesRestantes > 0)
+        probleme(b, QStringLiteral("left at the end: ") + restesDe(fichier).join(u' '));
+    return b;
+}
+
 inline QString texte(const Bilan &b)
 {
-    return QStringLiteral("rounds %1, sessions reported %2, sessions lost %3, files cut %4, duplicates %5, "
+    return (b.perduesALaFin >= 0 ? QStringLiteral("lost at the end %1, ").arg(b.perduesALaFin) : QString())
+           + QStringLiteral("rounds %1, sessions reported %2, sessions lost %3, files cut %4, duplicates %5, "
                           "copies seen after kills %6, debris left %7, kept on a workstation %8, merges %9, "
                           "renames %10, files %11, longest save %12 ms")
         .arg(b.tours)
