@@ -125,8 +125,10 @@ void ProgressGraph::placeLignes(int longueur)
 
 void ProgressGraph::redimensionne(int largeur, int hauteur)
 {
-    m_scrollbox->setGeometry(0, 0, largeur, hauteur);
+    // The graph first, then the box that fills it: shown at a scale, the box
+    // is kept inside the graph's size as it now is.
     resize(largeur, hauteur);
+    m_scrollbox->setGeometry(0, 0, largeur, hauteur);
 }
 
 void ProgressGraph::efface_graphique()

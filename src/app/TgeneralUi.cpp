@@ -164,12 +164,15 @@ void TgeneralUi::setupUi(QMainWindow *fenetre)
     auto *cadre = new ActivityWindowFrame(centre, QStringLiteral("fond"), QStringLiteral("Tabulon"),
                                           ActivityWindowFrame::Ecran::Laisse, QSize(kLargeurDessin, kHauteurDessin));
     fond = cadre->contenu();
-    QObject::connect(cadre->scaler(), &DesignScaler::scaleChanged, fond, [this, barre](double echelle) {
+    const QFont policeMenus = barre->font();
+    QObject::connect(cadre->scaler(), &DesignScaler::scaleChanged, fond, [this, barre, policeMenus](double echelle) {
         if (m_habille)
             dessineEtoilesRecords();
-        // The menu bar stays over the design, not in it: its text grows with it.
-        QFont police = barre->font();
-        police.setPixelSize(std::max(13, DesignScaler::scaled(13, echelle)));
+        // The menu bar stays over the design, not in it: its text grows with
+        // the design, never below the toolkit's own size.
+        QFont police = policeMenus;
+        if (police.pointSizeF() > 0)
+            police.setPointSizeF(policeMenus.pointSizeF() * std::max(1.0, echelle));
         barre->setFont(police);
     });
 
