@@ -1,19 +1,27 @@
 #include "core/TextFile.h"
 
+#include "core/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QSaveFile>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <qt_windows.h>
 #endif
 
 #include <array>
@@ -213,17 +221,94 @@ Save saveOnce(const QString &path, const QByteArray &bytes, QString *error)
     return Save::Done;
 }
 
+// Whether the name is one the system may take for a shortcut to another file.
+bool isLinkName(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".lnk"), Qt::CaseInsensitive);
+}
+
+bool syncToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#if defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#elif defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+// Puts the copy in place by the system's own replace, which acts on the names
+// themselves: a shortcut or a symbolic link at the destination is replaced,
+// never followed.
+bool replaceName(const QString &from, const QString &to)
+{
+#if defined(Q_OS_WIN)
+    return ::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                         reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+// A save file resolves links before writing: on Windows it takes every
+// ".lnk" name for a shortcut and writes through it onto the file it points
+// at (a pupil's history, for a class link), or fails when the link is new;
+// elsewhere it follows a symbolic link the same way. Such names are written
+// under a plain temporary name beside them and moved into place.
+Save saveLinkOnce(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QFileInfo info(path);
+    // A name of its own for the copy, made anew (the system's usual rights,
+    // as for any new file): two workstations saving the same link at once
+    // never write into one copy.
+    QFile copie;
+    for (int essai = 0; essai < 16 && !copie.isOpen(); ++essai) {
+        copie.setFileName(Paths::join(info.absolutePath(), QStringLiteral("%1.%2.tmp").arg(
+            info.fileName(), QString::number(QRandomGenerator::system()->generate64(), 36))));
+        if (!copie.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && !copie.exists())
+            break;
+    }
+    if (!copie.isOpen()) {
+        if (error)
+            *error = QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                         .arg(QDir::toNativeSeparators(path), copie.errorString());
+        return Save::Failed;
+    }
+    if (copie.write(bytes) != bytes.size() || !syncToDisk(copie) || copie.size() != bytes.size()) {
+        copie.remove();
+        if (error)
+            *error = QStringLiteral("L'enregistrement du fichier %1 a échoué : le disque est plein ou le fichier "
+                                    "dépasse la taille permise. L'ancien fichier est conservé.")
+                         .arg(QDir::toNativeSeparators(path));
+        return Save::Failed;
+    }
+    copie.close();
+    if (!replaceName(copie.fileName(), path)) {
+        copie.remove();
+        if (error)
+            *error = QStringLiteral("L'enregistrement du fichier %1 a échoué : le fichier est occupé.")
+                         .arg(QDir::toNativeSeparators(path));
+        return Save::Busy;
+    }
+    return Save::Done;
+}
+
 } // namespace
 
 bool saveBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
+    const bool lien = isLinkName(path);
     QElapsedTimer since;
     since.start();
     int pause = 10;
     for (;;) {
-        const Save result = saveOnce(path, bytes, error);
+        const Save result = lien ? saveLinkOnce(path, bytes, error) : saveOnce(path, bytes, error);
         if (result != Save::Busy)
             return result == Save::Done;
         if (since.elapsed() >= kReplaceRetryMs)

@@ -29,7 +29,9 @@ bool readBytes(const QString &path, QByteArray *bytes, qint64 maxBytes, bool *mi
 
 // Writes the lines, each followed by CR LF, aside and then over the file, so a
 // crash or a full disk leaves the old file whole. Creates the folder when
-// missing. On failure returns false with a French error text.
+// missing. On failure returns false with a French error text. A file with a
+// ".lnk" name (a class link) is replaced itself, never written through onto
+// the file it points at, be it a Windows shortcut or a symbolic link.
 bool saveLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 bool saveBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
