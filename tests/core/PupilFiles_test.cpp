@@ -238,6 +238,10 @@ TEST(ShellLink, WritesLinksThatReadBack)
         EXPECT_TRUE(octets[20] & 0x02) << "HasLinkInfo";
         EXPECT_EQ(octets.right(4), QByteArray(4, '\0')) << "terminal block";
 
+        // The independent reader is a Linux program.
+#ifdef Q_OS_WIN
+        continue;
+#endif
         if (!QFileInfo::exists(u"/usr/bin/lnkinfo"_qs))
             continue;
         QProcess lnkinfo;
