@@ -67,29 +67,33 @@ build_qt() {
     touch "$src/.tabulon-unpacked"
   fi
 
-
   local qtbuild=$work/qt-build
-  rm -rf "$qtbuild"
-  # Only what the program uses: Core, Gui, Widgets, PrintSupport, Test and the
-  # platform plugins (windows, and offscreen for the window tests). Tablet
-  # events stay off (Debian's source has no wintab.h); OpenGL is switched off
-  # at its input so that "dynamic OpenGL" goes with it.
-  cmake -S "$src" -B "$qtbuild" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
-    -DBUILD_SHARED_LIBS=ON \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DINPUT_opengl=no \
-    -DFEATURE_tabletevent=OFF \
-    -DFEATURE_direct2d=ON \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_accessibility=ON \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
-    -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_md4c=OFF
+  # A build cut short (a stopped machine) goes on where it was: configured
+  # once for this version, its finished steps are kept.
+  if [ "$(cat "$qtbuild/.tabulon-configured" 2>/dev/null)" != "$qt_version" ]; then
+    rm -rf "$qtbuild"
+    # Only what the program uses: Core, Gui, Widgets, PrintSupport, Test and the
+    # platform plugins (windows, and offscreen for the window tests). Tablet
+    # events stay off (Debian's source has no wintab.h); OpenGL is switched off
+    # at its input so that "dynamic OpenGL" goes with it.
+    cmake -S "$src" -B "$qtbuild" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+      -DBUILD_SHARED_LIBS=ON \
+      -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+      -DINPUT_opengl=no \
+      -DFEATURE_tabletevent=OFF \
+      -DFEATURE_direct2d=ON \
+      -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
+      -DFEATURE_concurrent=OFF -DFEATURE_accessibility=ON \
+      -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
+      -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
+      -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_md4c=OFF
+    echo "$qt_version" > "$qtbuild/.tabulon-configured"
+  fi
   cmake --build "$qtbuild" -j "$jobs"
   cmake --install "$qtbuild"
   # Qt's French texts: the same files on every system.
