@@ -32,7 +32,7 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
   fi
 }
-need_packages build-essential cmake ninja-build ccache dpkg-dev qt6-base-dev qt6-base-dev-tools \
+need_packages build-essential cmake ninja-build ccache dpkg-dev patch qt6-base-dev qt6-base-dev-tools \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
   qt6-translations-l10n libgtest-dev wine wine64 xvfb xauth msitools wixl librsvg2-bin python3
 
@@ -66,6 +66,15 @@ build_qt() {
        && dpkg-source -x qt6-base_"${qt_version#*:}".dsc "$src")
     touch "$src/.tabulon-unpacked"
   fi
+  # Our few changes to Qt for this compiler (scripts/windows/qt-*.patch).
+  local patch
+  for patch in "$root"/scripts/windows/qt-*.patch; do
+    [ -f "$patch" ] || continue
+    if [ ! -f "$src/.tabulon-$(basename "$patch")" ]; then
+      patch -d "$src" -p1 --forward < "$patch"
+      touch "$src/.tabulon-$(basename "$patch")"
+    fi
+  done
 
   local qtbuild=$work/qt-build
   # A build cut short (a stopped machine) goes on where it was: configured
@@ -99,10 +108,13 @@ build_qt() {
   # Qt's French texts: the same files on every system.
   mkdir -p "$qt_prefix/translations"
   cp /usr/share/qt6/translations/qtbase_fr.qm "$qt_prefix/translations/"
-  echo "$qt_version" > "$qt_prefix/.tabulon-qt-version"
+  echo "$qt_stamp" > "$qt_prefix/.tabulon-qt-version"
 }
 
-if [ -f "$qt_prefix/.tabulon-qt-version" ]; then
+# The cached Qt is the one of this version with these patches; another is
+# built again (from where its build stands: only what changed is compiled).
+qt_stamp="$qt_version $(cat "$root"/scripts/windows/qt-*.patch 2>/dev/null | sha1sum | cut -c1-12)"
+if [ "$(cat "$qt_prefix/.tabulon-qt-version" 2>/dev/null)" = "$qt_stamp" ]; then
   echo "Qt for Windows: $qt_prefix (cached)"
 else
   start=$(date +%s)
