@@ -18,14 +18,7 @@ build=${TABULON_WIN_BUILD:-$root/build-windows}
 logs=$build/wine-logs
 mkdir -p "$logs"
 
-# One Wine prefix, made once; no Mono or Gecko installers.
-export WINEPREFIX=${TABULON_WIN_PREFIX:-$cache/wine} WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
-[ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i
-# The test programs find Qt's and the compiler's libraries on Wine's path.
-runtime=$(dirname "$($triplet-g++-posix -print-file-name=libstdc++-6.dll)")
-export WINEPATH="Z:${qt_prefix//\//\\}\\bin;Z:${runtime//\//\\};Z:\\usr\\$triplet\\lib"
-
 # A virtual display of our own, on a free number.
 display=
 for n in $(seq 90 120); do
@@ -41,9 +34,20 @@ trap stop EXIT
 export DISPLAY=$display
 sleep 1
 
+# One Wine prefix, made once; no Mono or Gecko installers.
+export WINEPREFIX=${TABULON_WIN_PREFIX:-$cache/wine} WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A Wine server left from a run without this display would keep its windows
+# off it: it is stopped first.
+"${wine%64}server64" -k 2>/dev/null || true
+[ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i
+# The test programs find Qt's and the compiler's libraries on Wine's path.
+runtime=$(dirname "$($triplet-g++-posix -print-file-name=libstdc++-6.dll)")
+export WINEPATH="Z:${qt_prefix//\//\\}\\bin;Z:${runtime//\//\\};Z:\\usr\\$triplet\\lib"
+
 status=0
-# The test suites. The core and platform programs use no windows; the window
-# tests run offscreen as on Linux (set by ctest).
+# The test suites. The window tests run offscreen as on Linux (set by ctest);
+# the platform tests use the virtual display (the end-of-session window, the
+# keyboard of the Windows platform).
 # shellcheck disable=SC2086
 ctest --test-dir "$build" --output-on-failure --timeout 600 ${TABULON_WIN_CTEST_ARGS:-} \
   2>&1 | tee "$logs/ctest.log" || status=1
