@@ -6,15 +6,27 @@ if(NOT TARGET tabulon)
   return()
 endif()
 
+# The read-me lies beside the program, where its "Lisez-moi" entry looks when
+# the data folder holds none; the build keeps a copy beside the built program.
+configure_file(data/lisezmoi.txt ${CMAKE_BINARY_DIR}/lisezmoi.txt COPYONLY)
+
+# On Windows everything lies in the program's own folder, as under Program
+# Files (scripts/build-windows.sh adds the libraries beside it).
+if(WIN32)
+  install(TARGETS tabulon tabulon_impression RUNTIME DESTINATION . LIBRARY DESTINATION .)
+  if(TARGET tabulon_son)
+    install(TARGETS tabulon_son LIBRARY DESTINATION .)
+  endif()
+  install(FILES data/lisezmoi.txt DESTINATION .)
+  return()
+endif()
+
 include(GNUInstallDirs)
 set(TABULON_APP_ID org.tabulon.Tabulon)
 
 # The program itself lies beside the libraries' helpers; what the menu and
 # the command line start is the launcher, which first goes to the data folder.
 install(TARGETS tabulon RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tabulon)
-# The read-me lies beside the program, where its "Lisez-moi" entry looks when
-# the data folder holds none; the build keeps a copy beside the built program.
-configure_file(data/lisezmoi.txt ${CMAKE_BINARY_DIR}/lisezmoi.txt COPYONLY)
 if(TARGET tabulon_son)
   install(TARGETS tabulon_son LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tabulon)
 endif()

@@ -29,6 +29,22 @@ int main(int argc, char *argv[])
     env.clock = &horloge;
     env.random = &hasard;
     env.system = &systeme;
+#ifdef Q_OS_WIN
+    // On Windows the program lies under Program Files, where a pupil's
+    // account cannot write: started from there (Explorer, a shortcut without
+    // a start folder), it works in the machine's data folder instead, shared
+    // by every account of the workstation as its files are (files a pupil
+    // left there while the server was away go to the server at the next
+    // start, whoever logs in). TABULON_DATA names another folder.
+    const QString dossierDonnees = qEnvironmentVariable("TABULON_DATA");
+    if (!dossierDonnees.isEmpty() || QDir::current() == QDir(QCoreApplication::applicationDirPath())) {
+        const QString dossier = !dossierDonnees.isEmpty()
+            ? dossierDonnees
+            : QDir(qEnvironmentVariable("ProgramData", QStringLiteral("C:/ProgramData"))).filePath(QStringLiteral("Tabulon"));
+        QDir().mkpath(dossier);
+        QDir::setCurrent(dossier);
+    }
+#endif
     // The program's files lie in the folder it was started from.
     env.programFolder = QDir::currentPath() + QLatin1Char('/');
 #ifdef TABULON_FICHIERS_INSTALLES

@@ -1,6 +1,7 @@
 #include "core/Evaluation.h"
 
 #include "core/Catalogue.h"
+#include "core/ThreadCache.h"
 
 #include <QSet>
 #include <QVarLengthArray>
@@ -115,21 +116,25 @@ struct Produits
     std::bitset<10000> codes;
     int nombre = 0;
 };
+struct DerniersProduits
+{
+    QString cles;
+    Produits produits;
+    bool fait = false;
+};
 const Produits &produitsDe(const QString &cles)
 {
-    thread_local QString derniere;
-    thread_local Produits produits;
-    thread_local bool fait = false;
-    if (!fait || cles != derniere) {
-        produits = Produits();
+    DerniersProduits &c = parThread<DerniersProduits>();
+    if (!c.fait || cles != c.cles) {
+        c.produits = Produits();
         for (const QString &code : Catalogue::liste_produits_tables(cles)) {
-            produits.codes.set(size_t(code.toInt()));
-            ++produits.nombre;
+            c.produits.codes.set(size_t(code.toInt()));
+            ++c.produits.nombre;
         }
-        derniere = cles;
-        fait = true;
+        c.cles = cles;
+        c.fait = true;
     }
-    return produits;
+    return c.produits;
 }
 
 } // namespace

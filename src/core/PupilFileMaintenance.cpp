@@ -15,6 +15,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace PupilFileMaintenance {
 namespace {
 
@@ -58,11 +62,48 @@ bool nomPris(const QString &dossier, const QString &cle, const QString &sauf)
 // Renames a file. A change of capitals only goes straight to the file
 // system: Qt refuses it where the disk ignores case, since the new name
 // "exists" there already (as the old file itself).
+#ifdef Q_OS_WIN
+std::wstring natifLarge(const QString &chemin)
+{
+    return QDir::toNativeSeparators(chemin).toStdWString();
+}
+
+// The name of the file as the folder holds it, its capitals included.
+QString nomSurDisque(const QString &chemin)
+{
+    WIN32_FIND_DATAW trouve;
+    const HANDLE recherche = ::FindFirstFileW(natifLarge(chemin).c_str(), &trouve);
+    if (recherche == INVALID_HANDLE_VALUE)
+        return {};
+    ::FindClose(recherche);
+    return QString::fromWCharArray(trouve.cFileName);
+}
+
+// A change of capitals only, by the system's own move (the names are wide:
+// the ANSI code page lacks characters a name may hold). Some file systems
+// take such a change for none and say yes without doing it: the name is then
+// changed through a name of passage.
+bool renommeCapitales(const QString &source, const QString &cible)
+{
+    if (!::MoveFileExW(natifLarge(source).c_str(), natifLarge(cible).c_str(), 0))
+        return false;
+    if (nomSurDisque(cible) == QFileInfo(cible).fileName())
+        return true;
+    const QString passage = cible + QStringLiteral(".renommage");
+    return ::MoveFileExW(natifLarge(source).c_str(), natifLarge(passage).c_str(), 0)
+           && ::MoveFileExW(natifLarge(passage).c_str(), natifLarge(cible).c_str(), 0);
+}
+#endif
+
 bool renommeFichier(const QString &source, const QString &cible)
 {
     if (source.compare(cible, Qt::CaseInsensitive) != 0)
         return QFile::rename(source, cible);
+#ifdef Q_OS_WIN
+    return renommeCapitales(source, cible);
+#else
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) == 0;
+#endif
 }
 
 // True when `dossier` is the out-of-class folder of the school folder `ecole`.

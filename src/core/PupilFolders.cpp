@@ -194,7 +194,11 @@ bool moveToRecycleFolder(const QString &dossierProgramme, const QString &chemin,
 bool deleteToRecycleBin(SystemServices &system, const QString &chemin)
 {
     const QString p = Paths::fromStored(chemin);
-    if (!QFileInfo::exists(p))
+    // A link is there even when what it points at is not: Windows takes a
+    // ".lnk" file for a shortcut, and a class link whose history has moved to
+    // the server would otherwise never be removed.
+    const QFileInfo fichier(p);
+    if (!fichier.exists() && !fichier.isSymLink())
         return false;
     return system.moveToRecycleBin(p);
 }

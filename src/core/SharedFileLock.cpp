@@ -97,7 +97,12 @@ bool processGone(qint64 pid)
 }
 
 // True when the lock names a process of this very machine (same name, same
-// machine id, same boot) that no longer runs.
+// machine id, same boot) that no longer runs. Windows gives no boot id (the
+// line stays empty): after a restart the owner's process id may have gone to
+// another live process, and the lock is then left to the owner's beats, never
+// taken as dead. No boot id is made up for it: a reader that compares boot
+// ids as QLockFile does would take any id it cannot match for a reboot, and
+// a live lock for a stale one.
 bool ownerDeadHere(const QByteArray &content)
 {
     const QList<QByteArray> lines = content.split('\n');

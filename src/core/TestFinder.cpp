@@ -6,6 +6,7 @@
 #include "core/Paths.h"
 #include "core/PupilHistory.h"
 #include "core/TextFile.h"
+#include "core/ThreadCache.h"
 
 #include <QDate>
 #include <QFile>
@@ -28,19 +29,23 @@ namespace {
 
 // "14/11/2006" as "20061114"; empty when it is not a date of that shape.
 // A whole class is searched with one date: the last one is kept.
+struct DerniereDate
+{
+    bool connue = false;
+    QString date;
+    QString cle;
+};
 QString cleDate(const QString &dateTexte)
 {
-    thread_local bool connue = false;
-    thread_local QString derniereDate;
-    thread_local QString derniereCle;
-    if (connue && dateTexte == derniereDate)
-        return derniereCle;
+    DerniereDate &c = parThread<DerniereDate>();
+    if (c.connue && dateTexte == c.date)
+        return c.cle;
     const QString t = dateTexte.trimmed();
     const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    connue = true;
-    derniereDate = dateTexte;
-    derniereCle = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
-    return derniereCle;
+    c.connue = true;
+    c.date = dateTexte;
+    c.cle = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
+    return c.cle;
 }
 
 QString libelle(const QDate &d, const QString &entete)
@@ -192,7 +197,11 @@ TestOctets cherche_test_fichier(const QString &chemin, const QString &dateTexte,
     if (k.isEmpty())
         return {};
     // One buffer for all the files a thread searches.
-    thread_local QByteArray tampon;
+    struct Tampon
+    {
+        QByteArray octets;
+    };
+    QByteArray &tampon = parThread<Tampon>().octets;
     QFile f(Paths::fromStored(chemin));
     // A file too large to be a pupil's history is not read at all.
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || f.size() > PupilHistory::kTailleMaxFichier)

@@ -12,7 +12,8 @@ bool lit_verrouillages(bool *num, bool *caps);
 
 // Makes both toggle states the wanted ones, pressing and releasing a key
 // only where the current state differs. True when both states are as wanted
-// afterwards.
+// afterwards (on Windows: when the system accepted every key press needed,
+// the thread's state following as it reads them).
 bool fixe_verrouillages(bool num, bool caps);
 
 } // namespace LockKeys

@@ -12,7 +12,9 @@ class QSocketNotifier;
 // pupil's work is recorded before the program goes. While it lives, a
 // termination signal no longer kills the process at once; a second one does,
 // as usual, should the first not have ended the program. Only one may exist
-// at a time.
+// at a time. On Windows the log-off or shut-down reaches it as the messages
+// the system sends every top-level window, and a console's close or Ctrl+C
+// as a console event.
 class SessionEnd : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,11 @@ signals:
 private:
     void annonce();
 
+#ifdef Q_OS_WIN
+    friend struct SessionEndWindows;
+    void *m_fenetre = nullptr;
+#else
     QSocketNotifier *m_notifier = nullptr;
+#endif
     bool m_annoncee = false;
 };

@@ -13,7 +13,9 @@ class QLockFile;
 // process id: when that process is gone (a crash, a kill, a power cut), the
 // next start finds the lock stale and takes it over at once, so a crashed
 // copy never locks the program out. A live holder is never taken over,
-// however long it has been running.
+// however long it has been running. On Windows the guard is a named mutex of
+// the user's session instead, which the system drops with its last holder;
+// lockFilePath() then gives the mutex's name.
 class SingleInstance
 {
 public:
@@ -29,6 +31,10 @@ public:
 
 private:
     QString m_path;
+#ifdef Q_OS_WIN
+    void *m_mutex = nullptr;
+#else
     std::unique_ptr<QLockFile> m_lock;
+#endif
     bool m_held = false;
 };

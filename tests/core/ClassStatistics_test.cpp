@@ -13,11 +13,16 @@
 #include "../bench/support/SchoolGenerator.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -114,7 +119,17 @@ TEST(ClassTestCollector, ThreadedCollectionMatchesTheOneThreadPass)
     ASSERT_TRUE(ecole.ok) << ecole.error.toStdString();
     // One history file gone and one unreadable: pupils without a test.
     ASSERT_TRUE(QFile::remove(ecole.fichiers.at(3)));
+#ifdef Q_OS_WIN
+    // Windows has no unreadable mode for a file's owner: a file that another
+    // program holds open without sharing cannot be read either.
+    const HANDLE tenu = ::CreateFileW(reinterpret_cast<const wchar_t *>(
+                                          QDir::toNativeSeparators(ecole.fichiers.at(40)).utf16()),
+                                      GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(tenu, INVALID_HANDLE_VALUE);
+    const auto lache = qScopeGuard([tenu] { ::CloseHandle(tenu); });
+#else
     ASSERT_TRUE(QFile::setPermissions(ecole.fichiers.at(40), QFileDevice::Permissions{}));
+#endif
     const QList<Niveau> niveaux = NiveauxTexte::parse(ecole.niveauxEtClasses);
     QSet<Classe> toutes;
     for (int i = 1; i <= niveaux.size(); ++i)

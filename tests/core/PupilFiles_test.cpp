@@ -238,6 +238,10 @@ TEST(ShellLink, WritesLinksThatReadBack)
         EXPECT_TRUE(octets[20] & 0x02) << "HasLinkInfo";
         EXPECT_EQ(octets.right(4), QByteArray(4, '\0')) << "terminal block";
 
+        // The independent reader is a Linux program.
+#ifdef Q_OS_WIN
+        continue;
+#endif
         if (!QFileInfo::exists(u"/usr/bin/lnkinfo"_qs))
             continue;
         QProcess lnkinfo;
@@ -264,6 +268,46 @@ TEST(ShellLink, RelativeTargetsAreMadeAbsolute)
     QString erreur;
     EXPECT_FALSE(ShellLink::write(lien, QString(), &erreur));
     EXPECT_FALSE(erreur.isEmpty());
+}
+
+// Saving a link replaces the link file itself. Windows takes every ".lnk"
+// name for a shortcut, and a save that resolved it would write the link's
+// bytes over the pupil's history; a symbolic link is the same trap here.
+TEST(ShellLink, SavingALinkNeverWritesThroughIt)
+{
+    struct Cas
+    {
+        const char *nom;
+        bool (*prepare)(const QString &lien, const QString &historique);
+    };
+    const Cas cas[] = {
+        {"new link", [](const QString &, const QString &) { return true; }},
+        {"link saved before", [](const QString &lien, const QString &h) { return ShellLink::write(lien, h); }},
+        {"link made by the system", [](const QString &lien, const QString &h) { return QFile::link(h, lien); }},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir tmp;
+        const QString historique = tmp.filePath(u"Ecole/Dupont_Jean.txt"_qs);
+        const QString autre = tmp.filePath(u"Ecole/Martin_Léa.txt"_qs);
+        touch(historique, {u"Séance du Mardi 12/09/2006"_qs, u"\tTEST de 10:00 à 10:05"_qs});
+        touch(autre, {u"x"_qs});
+        QByteArray avant;
+        ASSERT_TRUE(TextFile::readBytes(historique, &avant, 1 << 20));
+        const QString classe = tmp.filePath(u"2006-2007/61"_qs);
+        ASSERT_TRUE(QDir().mkpath(classe));
+        const QString lien = Paths::join(classe, u"Dupont_Jean.lnk"_qs);
+        ASSERT_TRUE(c.prepare(lien, historique));
+
+        QString erreur;
+        ASSERT_TRUE(ShellLink::write(lien, autre, &erreur)) << erreur.toStdString();
+        EXPECT_EQ(ShellLink::readTarget(lien), autre);
+        QByteArray apres;
+        ASSERT_TRUE(TextFile::readBytes(historique, &apres, 1 << 20));
+        EXPECT_EQ(apres, avant) << "the history was written through the link";
+        // No copy is left beside the link.
+        EXPECT_EQ(QDir(classe).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{u"Dupont_Jean.lnk"_qs});
+    }
 }
 
 TEST(ShellLink, MembershipIsTheFileNameAndDamagedLinksAreHarmless)

@@ -69,6 +69,8 @@ QStringList historyLines(int count, const QString &tag)
 
 TEST(TextFile, SavePastTheDiskLimitFailsAndKeepsTheOldFileByteForByte)
 {
+    if (!FileSizeLimit::available())
+        GTEST_SKIP() << "no file-size limit of a process on this system";
     // A history of a few KiB over an old one of 6,647 bytes; the limit cuts
     // the new file at various points: nothing, inside the first buffer-full,
     // one byte short, and past the old size but short of the new one.
@@ -110,6 +112,8 @@ TEST(TextFile, SavePastTheDiskLimitFailsAndKeepsTheOldFileByteForByte)
 
 TEST(TextFile, SaveThatJustFitsTheLimitSucceeds)
 {
+    if (!FileSizeLimit::available())
+        GTEST_SKIP() << "no file-size limit of a process on this system";
     QTemporaryDir dir;
     const QString path = dir.filePath("liste_records.txt");
     ASSERT_TRUE(TextFile::saveLines(path, {"ancien"}));

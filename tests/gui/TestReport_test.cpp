@@ -291,6 +291,8 @@ TEST(TestReport, UnwritablePdfIsReportedAndLeavesNoFile)
 
 TEST(TestReport, PdfCutByAFullDiskFailsAndKeepsTheOldFile)
 {
+    if (!FileSizeLimit::available())
+        GTEST_SKIP() << "no file-size limit of a process on this system";
     QTemporaryDir dir;
     const QString fichier = dir.filePath(QStringLiteral("rapport.pdf"));
     const QByteArray ancien("%PDF-1.4 ancien rapport\n");

@@ -24,6 +24,7 @@ TEST(PlatformServices, ExistingFoldersAreReachableWhateverTheSeparators)
     EXPECT_FALSE(services.computerName().isEmpty());
 }
 
+#ifndef Q_OS_WIN
 TEST(PlatformServices, RecycleBinIsTheDesktopTrash)
 {
     QTemporaryDir home;
@@ -52,3 +53,19 @@ TEST(PlatformServices, RecycleBinIsTheDesktopTrash)
     EXPECT_FALSE(services.moveToRecycleBin(data.filePath("absent.txt")));
     qputenv("XDG_DATA_HOME", saved);
 }
+#else
+// The shell's recycle bin: the file leaves its folder; a missing file is
+// refused.
+TEST(PlatformServices, RecycleBinIsTheSystems)
+{
+    QTemporaryDir data;
+    PlatformServices services;
+    const QString victim = data.filePath("Dupont_Léa.txt");
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(TextFile::saveLines(victim, {QStringLiteral("séance %1").arg(round)}));
+        EXPECT_TRUE(services.moveToRecycleBin(victim));
+        EXPECT_FALSE(QFileInfo::exists(victim));
+    }
+    EXPECT_FALSE(services.moveToRecycleBin(data.filePath("absent.txt")));
+}
+#endif

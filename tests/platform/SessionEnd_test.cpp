@@ -6,8 +6,15 @@
 
 #include <csignal>
 #include <cstring>
+#include <cwchar>
 #include <memory>
+#include <vector>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+#ifdef Q_OS_UNIX
 namespace {
 
 QString g_self;
@@ -92,12 +99,81 @@ TEST(SessionEnd, SignalsAreLeftAsTheyWereOnceItIsGone)
     EXPECT_EQ(annonces, 1);
 }
 
+#endif // Q_OS_UNIX
+
+#ifdef Q_OS_WIN
+namespace {
+
+// The window this thread keeps to hear the end of the session.
+HWND fenetreDeFin()
+{
+    HWND trouvee = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM l) -> BOOL {
+            wchar_t classe[64] = {};
+            ::GetClassNameW(w, classe, 64);
+            if (std::wcscmp(classe, L"TabulonFinDeSession") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND *>(l) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&trouvee));
+    return trouvee;
+}
+
+} // namespace
+
+// The system asks whether the session may end, then says whether it does;
+// the session is recorded before the first answer, once, and not at all
+// when the end is called off.
+TEST(SessionEnd, TheEndOfAWindowsSessionIsAnnouncedOnceBeforeItsAnswer)
+{
+    struct Message
+    {
+        UINT message;
+        WPARAM w;
+    };
+    struct Cas
+    {
+        const char *nom;
+        std::vector<Message> messages;
+        int annonces;
+    };
+    const Cas cas[] = {
+        {"log-off", {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, TRUE}}, 1},
+        {"forced end", {{WM_ENDSESSION, TRUE}}, 1},
+        {"called off", {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, FALSE}}, 1},
+        {"other program refused", {{WM_ENDSESSION, FALSE}}, 0},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        SessionEnd fin;
+        int annonces = 0;
+        QObject::connect(&fin, &SessionEnd::ending, [&annonces] { ++annonces; });
+        const HWND w = fenetreDeFin();
+        ASSERT_NE(w, nullptr);
+        for (const Message &m : c.messages) {
+            const LRESULT r = ::SendMessageW(w, m.message, m.w, ENDSESSION_LOGOFF);
+            if (m.message == WM_QUERYENDSESSION) {
+                EXPECT_EQ(r, TRUE) << "the session must be let go";
+                EXPECT_EQ(annonces, 1) << "recorded before the answer";
+            }
+        }
+        EXPECT_EQ(annonces, c.annonces);
+    }
+    EXPECT_EQ(fenetreDeFin(), nullptr) << "the window goes with the last one";
+}
+#endif
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+#ifdef Q_OS_UNIX
     if (argc == 3 && std::strcmp(argv[1], "--attend-fin") == 0)
         return attendFin(argv[2]);
     g_self = QCoreApplication::applicationFilePath();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

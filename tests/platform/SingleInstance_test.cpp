@@ -56,13 +56,17 @@ TEST(SingleInstance, RunningCopyBarsTheNextAndACrashedOneDoesNot)
     SingleInstance guard(QStringLiteral("_Tabulon"), dir.path());
     EXPECT_FALSE(guard.tryAcquire());
 
-    // The copy dies without releasing anything: its lock file stays behind.
+    // The copy dies without releasing anything: its lock file stays behind
+    // (on Windows the system drops the mutex with its process).
     child.kill();
     ASSERT_TRUE(child.waitForFinished(5000));
+#ifndef Q_OS_WIN
     ASSERT_TRUE(QFileInfo::exists(guard.lockFilePath()));
+#endif
     EXPECT_TRUE(guard.tryAcquire());
 }
 
+#ifndef Q_OS_WIN
 TEST(SingleInstance, UnreadableLeftoverLockIsTakenOver)
 {
     QTemporaryDir dir;
@@ -77,6 +81,8 @@ TEST(SingleInstance, UnreadableLeftoverLockIsTakenOver)
         EXPECT_FALSE(QFileInfo::exists(guard.lockFilePath()));
     }
 }
+
+#endif
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,23 @@
 #pragma once
 
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+
+// Windows has no file-size limit of a process: the tests that need one skip
+// themselves (FileSizeLimit::available()).
+using rlim_t = unsigned long long;
+
+class FileSizeLimit
+{
+public:
+    static constexpr bool available() { return false; }
+    explicit FileSizeLimit(rlim_t) {}
+    bool ok() const { return false; }
+};
+
+#else
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -9,6 +27,7 @@
 class FileSizeLimit
 {
 public:
+    static constexpr bool available() { return true; }
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &m_old);
@@ -32,3 +51,5 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_ok = false;
 };
+
+#endif
