@@ -5,7 +5,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,24 +12,6 @@
 namespace {
 
 constexpr int kLargeurTexte = 460;
-
-// Return presses the button that has the focus, whatever the default is.
-class BoutonBoite : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            event->accept();
-            click();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
 
 } // namespace
 
@@ -80,7 +61,7 @@ PupilMessageBox::PupilMessageBox(QWidget *parent, const QString &titre, const QS
     const int rangee = int(boutons.size()) * largeurBouton + int(boutons.size() - 1) * ecart;
     const int hautBoutons = marge + hauteurTexte + 2 * marge + marge;
     for (int i = 0; i < boutons.size(); ++i) {
-        auto *b = new BoutonBoite(boutons.at(i), fond);
+        auto *b = new QPushButton(boutons.at(i), fond);
         b->setObjectName(QStringLiteral("Bouton_%1").arg(i));
         b->setFont(policeBouton);
         b->setAutoDefault(false);

@@ -9,8 +9,9 @@ class QPushButton;
 // The message box a pupil meets over his windows: the program's own, in the
 // look of the test's timed box (orange to yellow, blue text on a light
 // rounded panel, the pupils' big rounded buttons), with no alarming icon,
-// shown at the scale of the window it covers. Return presses the focused button; Escape answers the
-// last button (Non, Annuler) or closes a box that has one button.
+// shown at the scale of the window it covers. Return presses the focused
+// button (the program's Return key, widgets/ReturnKey); Escape closes the box
+// with no answer.
 class PupilMessageBox : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "widgets/ActivityWindowFrame.h"
 #include "widgets/DesignScaler.h"
 #include "widgets/PupilMessageBox.h"
+#include "widgets/ReturnKey.h"
 #include "widgets/Tboite_message.h"
 
 #include "support/Capture.h"
@@ -256,6 +257,8 @@ TEST(PupilMessageBox, OpensOverPupilWindowsAtTheirScaleAndAnswersFromTheKeyboard
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Return presses the focused button, as in the program.
+    installeToucheEntree(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

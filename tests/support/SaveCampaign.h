@@ -267,6 +267,17 @@ inline QStringList restesDe(const QString &fichier)
     return restes;
 }
 
+// What a campaign left at its end: beside the server's file (a copy, a lock,
+// a guard) and on the workstations (a session still kept there).
+inline void compteRestes(Bilan &b, const QString &fichier, const QList<Poste> &postes)
+{
+    b.copiesRestantes = int(restesDe(fichier).size());
+    for (const Poste &p : postes)
+        b.copiesRestantes += QFileInfo::exists(fichierEleve(p.local)) ? 1 : 0;
+    if (b.copiesRestantes > 0)
+        probleme(b, QStringLiteral("left at the end: ") + restesDe(fichier).join(u' '));
+}
+
 inline QStringList copiesDe(const QString &fichier)
 {
     const QFileInfo info(fichier);
@@ -442,11 +453,7 @@ inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int 
     }
     b.seancesSignalees = int(signalees.size());
     verifie(QStringLiteral("at the end"), true);
-    b.copiesRestantes = int(restesDe(fichier).size());
-    for (const Poste &p : postes)
-        b.copiesRestantes += QFileInfo::exists(fichierEleve(p.local)) ? 1 : 0;
-    if (b.copiesRestantes > 0)
-        probleme(b, QStringLiteral("left at the end: ") + restesDe(fichier).join(u' '));
+    compteRestes(b, fichier, postes);
     return b;
 }
 
@@ -771,11 +778,7 @@ inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int no
             probleme(b, QStringLiteral("not under its header: ") + t.trimmed());
         }
     }
-    b.copiesRestantes = int(restesDe(fichier).size());
-    for (const Poste &p : postes)
-        b.copiesRestantes += QFileInfo::exists(fichierEleve(p.local)) ? 1 : 0;
-    if (b.copiesRestantes > 0)
-        probleme(b, QStringLiteral("left at the end: ") + restesDe(fichier).join(u' '));
+    compteRestes(b, fichier, postes);
     return b;
 }
 
