@@ -236,6 +236,10 @@ void ProgressGraph::affiche_graphique(const QList<EntreeGraphique> &entrees, int
     const int largeur = plan.defileALaFin ? std::max(plan.largeurContenu, plan.largeurScrollbox - cadre)
                                           : plan.largeurScrollbox - cadre;
     m_contenu->resize(largeur, kHauteurContenu);
+    // The box's frame keeps its pixels at any scale while the content grows:
+    // a scroll bar would show for a pixel or two. It shows only when the
+    // bars run past the box.
+    m_scrollbox->setHorizontalScrollBarPolicy(plan.defileALaFin ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_defilementEnAttente = plan.defileALaFin;
     if (plan.defileALaFin)
         defileALaFin();
