@@ -55,12 +55,14 @@ int main(int argc, char **argv)
         rapporte("race", SaveCampaign::course(programme, postes("course"), tours));
     if (renommages > 0)
         rapporte("renames", SaveCampaign::renommages(programme, postes("renommages"), renommages, 20261210));
+#ifdef Q_OS_UNIX
     const int arrets = qEnvironmentVariableIntValue("TABULON_CAMPAIGN_STOPS");
     if (arrets > 0) {
         int sousVerrou = 0;
         rapporte("stops", SaveCampaign::arrets(programme, postes("arrets"), arrets, 20261211, &sousVerrou));
         std::printf("  stops that fell while the stopped workstation held the lock: %d\n", sousVerrou);
     }
+#endif
     const int refusees = qEnvironmentVariableIntValue("TABULON_CAMPAIGN_REFUSED");
     if (refusees > 0)
         rapporte("refused replaces",

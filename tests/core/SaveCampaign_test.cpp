@@ -59,6 +59,7 @@ TEST(SaveCampaign, ATeacherRenamingThePupilMidSessionLosesAndDoublesNothing)
 
 // A workstation stopped past the take-over time while it may hold the lock:
 // when it goes on, what it read before never overwrites the other's saves.
+#ifdef Q_OS_UNIX
 TEST(SaveCampaign, AWorkstationStoppedPastTheTakeOverOverwritesNothing)
 {
     QTemporaryDir dossier;
@@ -74,6 +75,7 @@ TEST(SaveCampaign, AWorkstationStoppedPastTheTakeOverOverwritesNothing)
     EXPECT_LE(b.attenteMaxMs, SaveCampaign::kAttenteMaxMs);
     EXPECT_TRUE(b.problemes.isEmpty()) << b.problemes.join(u'\n').toStdString();
 }
+#endif
 
 // The server deletes the file and then refuses the rename, now and then, and
 // recorders are killed at random, some between the two: every session

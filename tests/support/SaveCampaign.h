@@ -87,8 +87,12 @@ inline std::atomic<int> &arretPourcent()
 }
 inline void arreteToiParfois(const QString &cible)
 {
+#ifdef Q_OS_UNIX
     if (cible.startsWith(dossierServeur()) && QRandomGenerator::global()->bounded(100) < arretPourcent())
         ::raise(SIGSTOP);
+#else
+    Q_UNUSED(cible);
+#endif
 }
 } // namespace detail
 
@@ -640,6 +644,9 @@ inline Bilan renommages(const QString &programme, const QList<Poste> &postes, in
     return b;
 }
 
+// Stopping a process and letting it go on are POSIX signals: the stop
+// campaign runs where they are.
+#ifdef Q_OS_UNIX
 // Two workstations of two machines record sessions of one pupil, each
 // through its own path; `arrets` times the first is stopped for longer than
 // a lock may stay silent: mostly by itself, in one of its saves once it has
@@ -781,6 +788,7 @@ inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int no
     compteRestes(b, fichier, postes);
     return b;
 }
+#endif
 
 inline QString texte(const Bilan &b)
 {
