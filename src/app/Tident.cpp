@@ -49,7 +49,9 @@ Tident::Tident(SessionState &state, const Environment &env, QWidget *parent)
     setObjectName(QStringLiteral("Tident"));
     setWindowTitle(QStringLiteral("Identification"));
     resize(kLargeur, kHauteur);
-    auto *cadre = new ActivityWindowFrame(this, QStringLiteral("fond"), QStringLiteral("Identification"));
+    auto *cadre = new ActivityWindowFrame(this, QStringLiteral("fond"), QStringLiteral("Identification"),
+                                          ActivityWindowFrame::Ecran::Occupe, QSize(kLargeur, kHauteur),
+                                          ActivityWindowFrame::Habit::Peint);
     m_fond = cadre->contenu();
     connect(cadre->scaler(), &DesignScaler::scaleChanged, this, &Tident::metHauteursLignes);
 

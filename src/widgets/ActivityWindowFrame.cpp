@@ -11,7 +11,7 @@
 #include <algorithm>
 
 ActivityWindowFrame::ActivityWindowFrame(QWidget *fenetre, const QString &nom, const QString &accessible, Ecran ecran,
-                                         QSize design)
+                                         QSize design, Habit habit)
     : QObject(fenetre)
     , m_fenetre(fenetre)
     , m_contenu(new QWidget(fenetre))
@@ -25,7 +25,8 @@ ActivityWindowFrame::ActivityWindowFrame(QWidget *fenetre, const QString &nom, c
     if (m_ecran == Ecran::Occupe) {
         m_fenetre->setWindowState(m_fenetre->windowState() | Qt::WindowMaximized);
         // Every full-screen pupil window looks like the main window.
-        PupilLook::habille(m_fenetre, m_contenu);
+        if (habit == Habit::Partage)
+            PupilLook::habille(m_fenetre, m_contenu);
     }
     m_fenetre->installEventFilter(this);
     connect(m_scaler, &DesignScaler::designSizeChanged, this, &ActivityWindowFrame::centre);

@@ -33,12 +33,18 @@ public:
     static constexpr int kHauteur = 600;
 
     enum class Ecran { Occupe, Laisse };
+    // The shared look is a style sheet; the identification, the first window
+    // of every start, paints its own sky instead, so that the start does not
+    // pay for styling each of its controls (measured: 1.26 times the bare Qt
+    // program's first window at home with the sheet, 1.05 to 1.12 without).
+    enum class Habit { Partage, Peint };
 
     // Gives the window its design area, named nom, and takes its placement in
     // hand. With Ecran::Laisse the window's size stays its owner's business
     // (the main window, or a part of a window).
     ActivityWindowFrame(QWidget *fenetre, const QString &nom, const QString &accessible,
-                        Ecran ecran = Ecran::Occupe, QSize design = QSize(kLargeur, kHauteur));
+                        Ecran ecran = Ecran::Occupe, QSize design = QSize(kLargeur, kHauteur),
+                        Habit habit = Habit::Partage);
 
     QWidget *contenu() const { return m_contenu; }
     DesignScaler *scaler() const { return m_scaler; }
