@@ -30,6 +30,7 @@
 #include "training/Tclavier.h"
 #include "training/Tperfect.h"
 #include "training/Treflechies.h"
+#include "widgets/BackgroundWork.h"
 #include "widgets/DesignScaler.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GridPainter.h"
@@ -56,6 +57,7 @@
 namespace {
 
 const QString kTitreEnregistrement = QStringLiteral("Enregistrement impossible");
+const QString kTitreSauvegarde = QStringLiteral("Enregistrement");
 
 // Restores the arrow cursor however the block is left.
 struct CurseurAttente
@@ -259,7 +261,10 @@ void Tgeneral::initialise_session()
         };
         const auto nettoyage = [this] {
             QStringList erreurs;
-            const int nombre = MonopostCleanup::nettoie_doublons_monoposte_serveur(m_state, m_env, &erreurs);
+            int nombre = 0;
+            BackgroundWork::execute(this, kTitreSauvegarde,
+                                    QStringLiteral("Transmission au serveur des séances gardées sur ce poste…"),
+                                    [&] { nombre = MonopostCleanup::nettoie_doublons_monoposte_serveur(m_state, m_env, &erreurs); });
             QApplication::restoreOverrideCursor();
             if (nombre > 0)
                 Dialogs::information(this, MonopostCleanup::kTitreInformation,
@@ -388,6 +393,23 @@ void Tgeneral::actualiseObjectifs()
     m_ui.Label_objectifs->setText(Catalogue::nom_liste_tables(m_state.objectifs));
 }
 
+void Tgeneral::enregistre_en_fond(const std::function<void(SessionState &)> &travail)
+{
+    // The thread works on its own copy of the session, so that nothing the
+    // window's thread paints or reads meanwhile races it; the outcome comes
+    // back once it is over.
+    SessionState copie = m_state;
+    m_enregistrementEnCours = true;
+    BackgroundWork::execute(this, kTitreSauvegarde, QStringLiteral("Enregistrement de ta séance en cours…"),
+                            [&] { travail(copie); });
+    m_state = std::move(copie);
+    m_enregistrementEnCours = false;
+    // The desktop session ended while the save waited on the server: the
+    // program ends now that it is over.
+    if (m_finDeSessionDemandee)
+        QTimer::singleShot(0, this, &Tgeneral::fin_de_session_systeme);
+}
+
 bool Tgeneral::EnregistrementSeance()
 {
     QString erreur;
@@ -395,7 +417,9 @@ bool Tgeneral::EnregistrementSeance()
     bool enregistree = false;
     {
         CurseurAttente attente;
-        enregistree = PupilSession::EnregistrementSeance(m_state, m_env, &erreur, &avis);
+        enregistre_en_fond([&](SessionState &etat) {
+            enregistree = PupilSession::EnregistrementSeance(etat, m_env, &erreur, &avis);
+        });
     }
     if (m_sansTemoin) {
         if (!enregistree || !avis.isEmpty()) {
@@ -414,6 +438,11 @@ void Tgeneral::fin_de_session_systeme()
 {
     if (m_fermee)
         return;
+    if (m_enregistrementEnCours) {
+        m_finDeSessionDemandee = true;
+        return;
+    }
+    m_finDeSessionDemandee = false;
     m_sansTemoin = true;
     // The modal windows, the newest first. One that refuses to close (a
     // message box without a cancel button) is hidden.
@@ -439,7 +468,7 @@ bool Tgeneral::changement_eleve()
         QString erreur;
         // The session was recorded just above, or the user chose to let it
         // go: the record inside the change only repeats that outcome.
-        PupilSession::changement_eleve(m_state, m_env, &erreur);
+        enregistre_en_fond([&](SessionState &etat) { PupilSession::changement_eleve(etat, m_env, &erreur); });
         efface_graphique();
         m_ui.graphique->hide();
     }
@@ -730,6 +759,12 @@ void Tgeneral::closeEvent(QCloseEvent *event)
 {
     if (m_fermee) {
         event->accept();
+        return;
+    }
+    // A second close while the session is being saved: the first one's save
+    // goes on and decides.
+    if (m_enregistrementEnCours) {
+        event->ignore();
         return;
     }
     const bool sansQuestion = m_fermetureSansQuestion || m_sansTemoin;

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class HelpWindow;
 class TAboutBox;
 class TAcces_prof;
@@ -96,6 +98,9 @@ public:
     // The pupil is known: his history, objectives and graph.
     void initialise_session_eleve();
     // Records the session; false (after telling the user) when it failed.
+    // The file work runs on a thread of its own while the window answers and
+    // a box says the session is being saved; it ends within the save's
+    // deadline, whatever the server does.
     bool EnregistrementSeance();
     // Records the session and forgets the pupil. When the record failed the
     // user chooses between staying and losing this session; false when he
@@ -130,6 +135,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Runs a save on a thread of its own, on a copy of the session.
+    void enregistre_en_fond(const std::function<void(SessionState &)> &travail);
     void construitInterface();
     // Shows on the controls what the session start set: the mode's buttons,
     // the records, the objectives.
@@ -182,4 +189,6 @@ private:
     bool m_fermetureSansQuestion = false;
     bool m_sansTemoin = false;   // ending with the system: no box, no question
     bool m_fermee = false;
+    bool m_enregistrementEnCours = false; // a save waits on its thread
+    bool m_finDeSessionDemandee = false;  // the desktop session ended meanwhile
 };

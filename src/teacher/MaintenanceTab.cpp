@@ -4,6 +4,7 @@
 #include "core/PupilFileMaintenance.h"
 #include "core/SystemServices.h"
 #include "core/TextFile.h"
+#include "widgets/BackgroundWork.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Naming.h"
 
@@ -143,8 +144,14 @@ bool MaintenanceTab::Renomme_fichier()
 {
     QString erreur;
     int liens = 0;
-    if (!m_env.system || !PupilFileMaintenance::renomme(*m_env.system, QDir::fromNativeSeparators(Edit_fichier1->text()),
-                                                        Edit_nouveau_nom->text(), &erreur, &liens)) {
+    bool renomme = false;
+    const QString fichier = QDir::fromNativeSeparators(Edit_fichier1->text());
+    const QString nouveauNom = Edit_nouveau_nom->text();
+    if (m_env.system)
+        BackgroundWork::execute(this, QStringLiteral("Renommer"), QStringLiteral("Changement de nom en cours…"), [&] {
+            renomme = PupilFileMaintenance::renomme(*m_env.system, fichier, nouveauNom, &erreur, &liens);
+        });
+    if (!renomme) {
         Dialogs::warning(this, QStringLiteral("Renommer"), erreur);
         return false;
     }
@@ -158,8 +165,13 @@ bool MaintenanceTab::Renomme_fichier()
 bool MaintenanceTab::fusionne_deux_fichiers()
 {
     QString erreur;
-    if (!PupilFileMaintenance::fusionne(QDir::fromNativeSeparators(Edit_fichier1->text()),
-                                        QDir::fromNativeSeparators(Edit_fichier2->text()), &erreur)) {
+    bool reunis = false;
+    const QString fichier1 = QDir::fromNativeSeparators(Edit_fichier1->text());
+    const QString fichier2 = QDir::fromNativeSeparators(Edit_fichier2->text());
+    // Both files may live on the server and wait for a pupil's save there.
+    BackgroundWork::execute(this, QStringLiteral("Fusion"), QStringLiteral("Réunion des deux fichiers en cours…"),
+                            [&] { reunis = PupilFileMaintenance::fusionne(fichier1, fichier2, &erreur); });
+    if (!reunis) {
         Dialogs::warning(this, QStringLiteral("Fusion"), erreur);
         return false;
     }
@@ -176,8 +188,12 @@ bool MaintenanceTab::supprime_fichier()
     QString erreur;
     QString nom;
     const QString fichier = QDir::fromNativeSeparators(Edit_fichier1->text());
-    if (!m_env.system
-        || !PupilFileMaintenance::supprime(*m_env.system, m_env.programFolder, fichier, &erreur, &nom)) {
+    bool supprime = false;
+    if (m_env.system)
+        BackgroundWork::execute(this, QStringLiteral("Supprimer"), QStringLiteral("Suppression en cours…"), [&] {
+            supprime = PupilFileMaintenance::supprime(*m_env.system, m_env.programFolder, fichier, &erreur, &nom);
+        });
+    if (!supprime) {
         Dialogs::warning(this, QStringLiteral("Supprimer"), erreur);
         return false;
     }

@@ -73,7 +73,8 @@ PupilMessageBox::PupilMessageBox(QWidget *parent, const QString &titre, const QS
         });
         m_boutons << b;
     }
-    const QSize taille(largeurTotale, hautBoutons + hauteurBouton + marge);
+    // A box without buttons (a notice that waits for the program) ends below its text.
+    const QSize taille(largeurTotale, m_boutons.isEmpty() ? hautBoutons : hautBoutons + hauteurBouton + marge);
     fond->resize(taille);
     setFixedSize(taille);
     if (!m_boutons.isEmpty())

@@ -13,13 +13,16 @@
 #include "timedtest/TTexte.h"
 #include "timedtest/Ttest.h"
 #include "training/Tapprent.h"
+#include "widgets/BackgroundWork.h"
 #include "widgets/DesignScaler.h"
 #include "widgets/Dialogs.h"
 #include "widgets/TAboutBox.h"
+#include "support/Capture.h"
 #include "support/WindowEnvironment.h"
 #include "widgets/Tboite_message.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,12 +36,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -559,6 +565,94 @@ TEST_F(TgeneralTest, ClosingRecordsTheSessionAndAFailedRecordLetsThePupilStay)
     ASSERT_EQ(lignes.size(), 2);
     EXPECT_TRUE(lignes[0].startsWith(QStringLiteral("Séance du Jeudi 10/12/2026 de 10:00:00")));
     EXPECT_EQ(lignes[1], ligne);
+}
+
+namespace ServeurSuspendu {
+// The server "stops answering" for the saves of files under this folder: the
+// save waits at its worst moment, as a client waits on a server that hangs.
+QString g_dossier;
+std::atomic_bool g_libere{false};
+void attends(const QString &cible)
+{
+    if (g_dossier.isEmpty() || !cible.startsWith(g_dossier))
+        return;
+    for (int ms = 0; ms < 15000 && !g_libere.load(); ms += 10)
+        QThread::msleep(10);
+}
+} // namespace ServeurSuspendu
+
+// The server hangs while the program closes: the window goes on answering
+// (its timers keep their pace), a box says the session is being saved, a
+// second close is not a second save, and within the save's deadline the
+// session is kept on the workstation and the pupil told so.
+TEST_F(TgeneralTest, ClosingWhileTheServerHangsKeepsTheWindowAnsweringAndEndsInTime)
+{
+    eleveDuJour();
+    m_state.mode_ecole = true;
+    m_state.dossier_eleves = Paths::join(m_dossier.path(), QStringLiteral("srv/Eleves"));
+    m_state.dossier_eleves_monoposte = QStringLiteral("Eleves");
+    m_state.nom_etablissement = QStringLiteral("Ecole");
+    EleveState &e = m_state.eleve;
+    e.dossier_eleve = m_state.dossier_eleves + QStringLiteral("/Ecole");
+    e.fichier_eleve = e.dossier_eleve + QStringLiteral("/Dupont_Jean.txt");
+    ASSERT_TRUE(QDir().mkpath(e.dossier_eleve));
+    const QString ligne = ligneTest(2);
+    e.lignes_seance = {ligne};
+    const QString local = m_env.programFolder + QStringLiteral("Eleves/Ecole/Dupont_Jean.txt");
+
+    ServeurSuspendu::g_dossier = m_state.dossier_eleves;
+    ServeurSuspendu::g_libere = false;
+    TextFile::setSaveStartHookForTesting(&ServeurSuspendu::attends);
+    BackgroundWork::setDelaiAvisForTesting(100);
+
+    QElapsedTimer pas;
+    qint64 plusLongEcart = 0;
+    int battements = 0;
+    QString avisVu;
+    bool secondeFermeture = true;
+    QTimer battement;
+    battement.setInterval(25);
+    QObject::connect(&battement, &QTimer::timeout, [&] {
+        plusLongEcart = std::max(plusLongEcart, pas.restart());
+        ++battements;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QStringLiteral("Avis_travail_en_cours") && w->isVisible() && avisVu.isEmpty()) {
+                if (auto *texte = w->findChild<QLabel *>(QStringLiteral("Texte_message")))
+                    avisVu = texte->text();
+                Capture::garde(w, QStringLiteral("avis_enregistrement"));
+                // The close box again, straight to the window (Qt's own
+                // close() would not even ask it while it closes).
+                QCloseEvent encore;
+                QApplication::sendEvent(m_fenetre.get(), &encore);
+                secondeFermeture = encore.isAccepted();
+            }
+        }
+    });
+    pas.start();
+    battement.start();
+    QElapsedTimer duree;
+    duree.start();
+    const bool fermee = m_fenetre->close();
+    const qint64 ms = duree.elapsed();
+    battement.stop();
+    ServeurSuspendu::g_libere = true;
+    TextFile::setSaveStartHookForTesting(nullptr);
+    BackgroundWork::setDelaiAvisForTesting(400);
+    ServeurSuspendu::g_dossier.clear();
+
+    EXPECT_TRUE(fermee);
+    EXPECT_LT(ms, 10000);
+    EXPECT_EQ(avisVu.toStdString(), "Enregistrement de ta séance en cours…");
+    EXPECT_FALSE(secondeFermeture);
+    EXPECT_GT(battements, int(ms / 25 / 2)) << "the window's thread stood still";
+    EXPECT_LT(plusLongEcart, 500);
+    ASSERT_FALSE(Dialogs::history().isEmpty());
+    EXPECT_TRUE(Dialogs::history().last().text.contains(QStringLiteral("gardée sur ce poste")))
+        << Dialogs::history().last().text.toStdString();
+    const QStringList garde = TextFile::loadLines(local);
+    EXPECT_EQ(garde.count(ligne), 1) << garde.join(u'\n').toStdString();
+    // The hung save, let go, must not leave the session twice anywhere.
+    QThread::msleep(300);
 }
 
 TEST_F(TgeneralTest, WhileATestRunsNothingChangesThePupilAndClosingAsksFirst)
