@@ -4,6 +4,7 @@
 #include "widgets/AnswerField.h"
 #include "widgets/LevelButton.h"
 #include "widgets/ScoreMeter.h"
+#include "widgets/ScreenReader.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -104,15 +105,23 @@ void Treflechies::traite_reponse(const QString &texte)
         montre_juste(suite.delaiMs, suite.plusVite);
         return;
     }
-    montre_faux();
+    // The explanation that comes with a wrong answer is heard after "NON!".
+    const QString explication = m_memo->toPlainText().simplified();
     m_memo->show();
-    if (suite.montreCorrection) {
-        m_correction->setText(m_jeu.correction());
-        m_correction->show();
-        m_champ->setEnabled(false);
-        m_ok->show();
-        m_ok->setFocus();
+    if (!suite.montreCorrection) {
+        montre_faux(explication);
+        return;
     }
+    m_oui->setText(QStringLiteral("NON!"));
+    m_oui->show();
+    m_correction->setText(m_jeu.correction());
+    m_correction->show();
+    m_ok->show();
+    // OK takes the focus with everything to hear, before the field goes.
+    ScreenReader::annonce(m_ok, m_oui->text() + QLatin1Char(' ') + explication + QLatin1Char(' ')
+                                    + m_correction->text().simplified());
+    m_ok->setFocus();
+    m_champ->setEnabled(false);
 }
 
 void Treflechies::Button1Click()

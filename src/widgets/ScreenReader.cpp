@@ -94,4 +94,36 @@ void annonce(QWidget *controle, const QString &texte)
         envoie(controle);
 }
 
+QWidget *annonceAuFocus(QWidget *fenetre, const QString &texte)
+{
+    if (!fenetre)
+        return nullptr;
+    QWidget *controle = fenetre->focusWidget();
+    if (!controle || !controle->isVisible())
+        return nullptr;
+    annonce(controle, texte);
+    return controle;
+}
+
+bool prendLeFocus(QWidget *controle)
+{
+    if (!controle)
+        return false;
+    if (controle->hasFocus())
+        return true;
+    controle->setAccessibleDescription(QString());
+    controle->setFocus();
+    return false;
+}
+
+void complete(QWidget *controle, const QString &texte, bool avaitLeFocus)
+{
+    if (!controle)
+        return;
+    if (avaitLeFocus)
+        annonce(controle, texte);
+    else
+        controle->setAccessibleDescription(texte);
+}
+
 } // namespace ScreenReader

@@ -15,4 +15,20 @@ namespace ScreenReader {
 
 void annonce(QWidget *controle, const QString &texte);
 
+// The same, from whatever control of the window has the focus (a message
+// drawn on a label, "OUI", "Trop long!", while the pupil stays where he is).
+// Returns the control that took the text, or null when none has the focus.
+QWidget *annonceAuFocus(QWidget *fenetre, const QString &texte);
+
+// A control that takes the focus and then changes in the same turn (an
+// answer field cleared for its next question): it takes the focus first,
+// without a text, because a reader that hears of its caret or its text
+// before its focus takes it for the focus silently and never reads it.
+// Returns whether it had the focus already.
+bool prendLeFocus(QWidget *controle);
+// Its text once it is ready, in the same turn: told as a change when it had
+// the focus already, else read with the focus it has just taken (a reader
+// asks for the control's texts only once this turn is over).
+void complete(QWidget *controle, const QString &texte, bool avaitLeFocus);
+
 } // namespace ScreenReader
