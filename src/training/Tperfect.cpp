@@ -7,6 +7,7 @@
 #include "core/SessionState.h"
 #include "training/GameWindow.h"
 #include "widgets/ActivityWindowFrame.h"
+#include "widgets/AnswerFieldAccessible.h"
 #include "widgets/AnswerKeyWatch.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EscapeGuard.h"
@@ -104,6 +105,11 @@ void Tperfect::construit()
         c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), c));
         c->setGeometry(k % 2 == 0 ? 220 : 340, kHautLignes + kEcartLignes * ligne, 80, 50);
         connect(c, &QLineEdit::textChanged, this, [this, k] { filtre_entree(k); });
+        // As the other answer fields: the keypad's digits reach it while a
+        // screen reader runs (which takes them for its own commands else),
+        // and the reader's text queries cannot freeze the window.
+        c->setProperty(AnswerKeyWatch::kChiffresDirects, true);
+        AnswerFieldAccessible::installe(c);
         m_champs << c;
     }
     // label_quest2: "×" of row 1; label_quest3 .. 6: "=" and "×" of rows 2 and 3.

@@ -26,11 +26,13 @@
 #include <memory>
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -221,7 +223,10 @@ TEST_F(GamesTest, TheFirstQuestionOfEveryActivityIsTimedFromItsPaint)
 
 // A stray Escape ends no activity: the training, perfectionnement and the
 // three games stay on screen with their work; the close box still closes.
-TEST_F(GamesTest, EscapeEndsNoActivity)
+// Escape ends no activity; Tab goes round every button shown, and Return on
+// the way back to the menu ends the activity, as a pupil without a mouse
+// leaves it.
+TEST_F(GamesTest, EscapeEndsNoActivityTheWayBackByTabAndReturnDoes)
 {
     s.produits_a_memoriser = Catalogue::liste_produits_tables("table_7");
     s.produits_etudies = s.produits_a_memoriser;
@@ -245,7 +250,25 @@ TEST_F(GamesTest, EscapeEndsNoActivity)
         QTest::keyClick(a.get(), Qt::Key_Escape);
         EXPECT_TRUE(a->isVisible());
         EXPECT_EQ(fini.count(), 0);
-        a->close();
+
+        QSet<QWidget *> parTab;
+        QWidget *retour = nullptr;
+        for (int n = 0; n < 60; ++n) {
+            QWidget *f = QApplication::focusWidget();
+            ASSERT_TRUE(f);
+            if (parTab.contains(f))
+                break;
+            parTab.insert(f);
+            if (f->objectName() == "Button_retour_menu")
+                retour = f;
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        for (QAbstractButton *b : a->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled())
+                EXPECT_TRUE(parTab.contains(b)) << b->objectName().toStdString() << " hors de l'ordre de Tab";
+        ASSERT_TRUE(retour);
+        retour->setFocus();
+        QTest::keyClick(retour, Qt::Key_Return);
         EXPECT_FALSE(a->isVisible());
     }
 }

@@ -19,6 +19,7 @@
 #include "support/WindowEnvironment.h"
 #include "widgets/Tboite_message.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -398,6 +400,45 @@ TEST_F(TgeneralTest, TheTestButtonWarnsAfterTheDaysTestAndLeadsANewPupilThroughT
     f.test->hide();
     // The test window hid: the test button goes away and the graph is drawn.
     EXPECT_FALSE(bouton->isVisible());
+}
+
+// A pupil who cannot see the window goes round it with Tab: every button
+// shown is on the way, the classic and the extended tables both (one of two
+// buttons in a group was left out of it).
+TEST_F(TgeneralTest, TabGoesRoundEveryButtonShown)
+{
+    m_fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_fenetre.get()));
+    QSet<QWidget *> parTab;
+    for (int n = 0; n < 80; ++n) {
+        QWidget *f = QApplication::focusWidget();
+        ASSERT_TRUE(f);
+        if (parTab.contains(f))
+            break;
+        parTab.insert(f);
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    int boutons = 0;
+    for (QAbstractButton *b : m_fenetre->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || !b->isEnabled())
+            continue;
+        ++boutons;
+        EXPECT_TRUE(parTab.contains(b)) << b->objectName().toStdString() << " hors de l'ordre de Tab";
+    }
+    EXPECT_GE(boutons, 2);
+    for (const char *nom : {"SpeedButton_2_9", "SpeedButton_12_19"}) {
+        auto *b = m_fenetre->findChild<QAbstractButton *>(QString::fromLatin1(nom));
+        ASSERT_TRUE(b) << nom;
+        EXPECT_TRUE(parTab.contains(b)) << nom;
+    }
+    // One of the two is chosen at a time, as before.
+    auto *classiques = m_fenetre->findChild<QAbstractButton *>(QStringLiteral("SpeedButton_2_9"));
+    auto *etendues = m_fenetre->findChild<QAbstractButton *>(QStringLiteral("SpeedButton_12_19"));
+    EXPECT_TRUE(classiques->isChecked());
+    etendues->setChecked(true);
+    EXPECT_FALSE(classiques->isChecked());
+    etendues->setChecked(false);
+    EXPECT_TRUE(etendues->isChecked());
 }
 
 TEST_F(TgeneralTest, TrainingWithNothingToLearnSaysSo)
