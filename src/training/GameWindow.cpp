@@ -153,9 +153,9 @@ void GameWindow::nouvelle_question()
     // OK button) is read with it. Never both: the question is heard once.
     m_champ->setEnabled(true);
     m_champ->show();
-    const bool avaitLeFocus = ScreenReader::prendLeFocus(m_champ);
+    ScreenReader::prendLeFocus(m_champ);
     choisit_question();
-    ScreenReader::complete(m_champ, texte_question(), avaitLeFocus);
+    ScreenReader::annonce(m_champ, texte_question());
     m_peinte->arme();
     emit questionPosee();
 }

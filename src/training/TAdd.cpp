@@ -264,6 +264,9 @@ void TAdd::traite_reponse(const QString &texte)
 
 void TAdd::Button1Click()
 {
+    // The field takes the focus before OK goes, which would hand it to the
+    // next control and have a screen reader read that one.
+    ScreenReader::prendLeFocus(m_champ);
     m_ok->hide();
     avant_question();
 }

@@ -338,7 +338,7 @@ void Tapprent::pose_la_question()
     const TrainingEngine::Question q = m_moteur.pose_la_question();
     m_longueur = q.longueur;
     montre_question(true);
-    const bool avaitLeFocus = ScreenReader::prendLeFocus(m_maskEdit);
+    ScreenReader::prendLeFocus(m_maskEdit);
     {
         const QSignalBlocker bloque(m_maskEdit);
         m_maskEdit->clear();
@@ -358,7 +358,7 @@ void Tapprent::pose_la_question()
     // A field that has just taken the focus is read with its question; one
     // that kept it tells the question as a change: heard once either way,
     // whatever time the reader takes to read the field.
-    ScreenReader::complete(m_maskEdit, q.texte.trimmed(), avaitLeFocus);
+    ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
     // The time starts when the pupil can read the question: at its paint.
     m_moteur.question_affichee();
     m_peinte->arme();

@@ -337,7 +337,7 @@ void Tperfect::pose_la_question()
     QLineEdit *premier = champ(q.donnes.value(0, -1) == 0 ? 1 : 0);
     premier->setEnabled(true);
     premier->show();
-    const bool avaitLeFocus = ScreenReader::prendLeFocus(premier);
+    ScreenReader::prendLeFocus(premier);
     m_quest1->setText(QString::number(q.valeur) + QLatin1Char('='));
     for (int k = 0; k < 6; ++k) {
         QLineEdit *c = m_champs[k];
@@ -379,7 +379,7 @@ void Tperfect::pose_la_question()
                                                         m_champs[4], m_champs[5], m_ok, m_suivante})
         if (w != premier)
             w->setAccessibleDescription(QString());
-    ScreenReader::complete(premier, texte_question(), avaitLeFocus);
+    ScreenReader::annonce(premier, texte_question());
     emit questionPosee();
 }
 

@@ -126,6 +126,12 @@ void Treflechies::traite_reponse(const QString &texte)
 
 void Treflechies::Button1Click()
 {
+    // The field takes the focus before OK goes (see TAdd::Button1Click);
+    // its question is told when it comes.
+    m_champ->setEnabled(true);
+    m_champ->setReadOnly(true);
+    ScreenReader::prendLeFocus(m_champ);
+    m_champ->clear();
     m_ok->hide();
     demarre_timer1(500);
 }

@@ -23,12 +23,10 @@ QWidget *annonceAuFocus(QWidget *fenetre, const QString &texte);
 // A control that takes the focus and then changes in the same turn (an
 // answer field cleared for its next question): it takes the focus first,
 // without a text, because a reader that hears of its caret or its text
-// before its focus takes it for the focus silently and never reads it.
-// Returns whether it had the focus already.
-bool prendLeFocus(QWidget *controle);
-// Its text once it is ready, in the same turn: told as a change when it had
-// the focus already, else read with the focus it has just taken (a reader
-// asks for the control's texts only once this turn is over).
-void complete(QWidget *controle, const QString &texte, bool avaitLeFocus);
+// before its focus takes it for the focus silently and never reads it. The
+// texts it is given in this turn are read with its focus, not told again
+// as changes (a reader asks for a control's texts only once the turn is
+// over): heard once.
+void prendLeFocus(QWidget *controle);
 
 } // namespace ScreenReader

@@ -18,6 +18,7 @@
 #include "widgets/ScoreMeter.h"
 
 #include "support/Accessibility.h"
+#include "support/TabOrder.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -251,22 +251,12 @@ TEST_F(GamesTest, EscapeEndsNoActivityTheWayBackByTabAndReturnDoes)
         EXPECT_TRUE(a->isVisible());
         EXPECT_EQ(fini.count(), 0);
 
-        QSet<QWidget *> parTab;
-        QWidget *retour = nullptr;
-        for (int n = 0; n < 60; ++n) {
-            QWidget *f = QApplication::focusWidget();
-            ASSERT_TRUE(f);
-            if (parTab.contains(f))
-                break;
-            parTab.insert(f);
-            if (f->objectName() == "Button_retour_menu")
-                retour = f;
-            QTest::keyClick(f, Qt::Key_Tab);
-        }
+        const QSet<QWidget *> vus = parTab();
         for (QAbstractButton *b : a->findChildren<QAbstractButton *>())
             if (b->isVisible() && b->isEnabled())
-                EXPECT_TRUE(parTab.contains(b)) << b->objectName().toStdString() << " hors de l'ordre de Tab";
-        ASSERT_TRUE(retour);
+                EXPECT_TRUE(vus.contains(b)) << b->objectName().toStdString() << " hors de l'ordre de Tab";
+        auto *retour = a->findChild<QWidget *>("Button_retour_menu");
+        ASSERT_TRUE(retour && vus.contains(retour));
         retour->setFocus();
         QTest::keyClick(retour, Qt::Key_Return);
         EXPECT_FALSE(a->isVisible());
@@ -310,8 +300,11 @@ TEST_F(GamesTest, ReasonedTablesStepTwoPlayedToTheEnd)
     EXPECT_EQ(fenetre.focusWidget(), ok);
     EXPECT_EQ(entendu(&fenetre), "NON! " + memo->toPlainText().simplified() + " " + correction->text());
     QTest::mouseClick(ok, Qt::LeftButton);
+    // The field takes the focus from OK at once, its question comes after the pause.
+    EXPECT_EQ(fenetre.focusWidget(), champ);
     presse(timer1);
-    ASSERT_TRUE(attend([&] { return champ->isEnabled() && champ->text().isEmpty(); }));
+    ASSERT_TRUE(attend([&] { return !timer1->isActive() && !champ->isReadOnly(); }));
+    EXPECT_TRUE(champ->text().isEmpty());
     EXPECT_FALSE(correction->isVisible());
     EXPECT_EQ(fenetre.focusWidget(), champ);
     EXPECT_EQ(entendu(&fenetre), question->text().simplified());

@@ -16,6 +16,7 @@
 #include "widgets/DesignScaler.h"
 #include "widgets/Dialogs.h"
 #include "widgets/TAboutBox.h"
+#include "support/TabOrder.h"
 #include "support/WindowEnvironment.h"
 #include "widgets/Tboite_message.h"
 
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -409,27 +409,20 @@ TEST_F(TgeneralTest, TabGoesRoundEveryButtonShown)
 {
     m_fenetre->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_fenetre.get()));
-    QSet<QWidget *> parTab;
-    for (int n = 0; n < 80; ++n) {
-        QWidget *f = QApplication::focusWidget();
-        ASSERT_TRUE(f);
-        if (parTab.contains(f))
-            break;
-        parTab.insert(f);
-        QTest::keyClick(f, Qt::Key_Tab);
-    }
+    ASSERT_TRUE(QApplication::focusWidget());
+    const QSet<QWidget *> vus = parTab();
     int boutons = 0;
     for (QAbstractButton *b : m_fenetre->findChildren<QAbstractButton *>()) {
         if (!b->isVisible() || !b->isEnabled())
             continue;
         ++boutons;
-        EXPECT_TRUE(parTab.contains(b)) << b->objectName().toStdString() << " hors de l'ordre de Tab";
+        EXPECT_TRUE(vus.contains(b)) << b->objectName().toStdString() << " hors de l'ordre de Tab";
     }
     EXPECT_GE(boutons, 2);
     for (const char *nom : {"SpeedButton_2_9", "SpeedButton_12_19"}) {
         auto *b = m_fenetre->findChild<QAbstractButton *>(QString::fromLatin1(nom));
         ASSERT_TRUE(b) << nom;
-        EXPECT_TRUE(parTab.contains(b)) << nom;
+        EXPECT_TRUE(vus.contains(b)) << nom;
     }
     // One of the two is chosen at a time, as before.
     auto *classiques = m_fenetre->findChild<QAbstractButton *>(QStringLiteral("SpeedButton_2_9"));
