@@ -682,6 +682,7 @@ TEST_F(PerfectTest, LevelThreeClockAndSquaresWithoutLevelOne)
     EXPECT_EQ(fenetre->findChild<QLabel *>("label_temps2")->text(), "20 s");
     chrono->start(0);
     ASSERT_TRUE(attend([&] { return erreurs->text() == "Trop long!"; }));
+    EXPECT_EQ(entendu(fenetre.get()), "Trop long!");
     presse(affichage);
     ASSERT_TRUE(attend([&] { return !affichage->isActive() && erreurs->text().isEmpty(); }));
     int questions = 0;
@@ -692,6 +693,9 @@ TEST_F(PerfectTest, LevelThreeClockAndSquaresWithoutLevelOne)
         ASSERT_TRUE(attend([&] { return !affichage->isActive(); }));
     }
     EXPECT_EQ(erreurs->text(), "Félicitations!!!");
+    // Heard from the way back, the only button left.
+    EXPECT_EQ(fenetre->focusWidget()->objectName(), "Button_retour_menu");
+    EXPECT_EQ(entendu(fenetre.get()), "Félicitations!!!");
     EXPECT_FALSE(fenetre->findChild<QPushButton *>("BitBtn2")->isVisible());
     EXPECT_FALSE(fenetre->findChild<QLabel *>("label_temps1")->isVisible());
     // Level 2 was left after one question: only level 3 reaches the history.
