@@ -22,7 +22,8 @@ if [ "${TABULON_SKIP_SHARE:-0}" != "1" ]; then
 fi
 ctest --test-dir build --output-on-failure -j"$jobs"
 if [ "${TABULON_SKIP_SCREEN_READER:-0}" != "1" ]; then
-  # A blind pupil's test and training step with Orca (about two minutes).
+  # A blind pupil's test, training step, additions and perfectionnement with
+  # Orca (about three and a half minutes).
   bash tests/screenreader/run.sh build/tabulon
 fi
 if [ -n "${TABULON_SHARE_A:-}" ]; then

@@ -4,10 +4,10 @@
 #include "core/ProgressGraphLayout.h"
 #include "widgets/ActivityWindowFrame.h"
 #include "widgets/DesignScaler.h"
+#include "widgets/ExclusiveButtons.h"
 #include "widgets/TileIcon.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -206,13 +206,7 @@ void TgeneralUi::setupUi(QMainWindow *fenetre)
     SpeedButton_reglages = bouton(&m_icones, Panel_boutons, "SpeedButton_reglages", QStringLiteral("Réglages"),
                                   QStringLiteral("Réglages"), QColor(0x54, 0x6e, 0x7a), QStringLiteral("⚙"), 17);
 
-    SpeedButton_2_9->setCheckable(true);
-    SpeedButton_12_19->setCheckable(true);
-    groupeTables = new QButtonGroup(Panel_boutons);
-    groupeTables->setObjectName(QStringLiteral("groupeTables"));
-    groupeTables->setExclusive(true);
-    groupeTables->addButton(SpeedButton_2_9);
-    groupeTables->addButton(SpeedButton_12_19);
+    rendExclusifs({SpeedButton_2_9, SpeedButton_12_19});
     SpeedButton_2_9->setChecked(true);
 
     auto *rangee = new QHBoxLayout(Panel_boutons);

@@ -6,7 +6,6 @@
 
 class ProgressGraph;
 class QAction;
-class QButtonGroup;
 class QFrame;
 class QLabel;
 class QMainWindow;
@@ -61,7 +60,6 @@ struct TgeneralUi
     QToolButton *SpeedButton_el_11 = nullptr;
     QToolButton *SpeedButton_professeur = nullptr;
     QToolButton *SpeedButton_reglages = nullptr;
-    QButtonGroup *groupeTables = nullptr;
 
     QLabel *Label_nom = nullptr;
     QLabel *Label_classe = nullptr;

@@ -12,6 +12,7 @@
 #include "widgets/PaintStamp.h"
 #include "widgets/ReturnToMenuButton.h"
 #include "widgets/ScoreMeter.h"
+#include "widgets/ScreenReader.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,7 +97,7 @@ GameWindow::GameWindow(const QString &nom, const QString &legende, const Environ
     m_message = gradLabel(m_fond, QStringLiteral("GradLabel2"), 30, QColor(200, 0, 0));
 
     m_score = new ScoreMeter(m_fond);
-    new ReturnToMenuButton(this, m_fond);
+    m_retourMenu = new ReturnToMenuButton(this, m_fond);
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -147,9 +148,26 @@ void GameWindow::rend_courant(int index)
 
 void GameWindow::nouvelle_question()
 {
+    // The field that keeps the focus from one question to the next tells
+    // its new question; one that takes the focus (a new opening, after an
+    // OK button) is read with it. Never both: the question is heard once.
+    m_champ->setEnabled(true);
+    m_champ->show();
+    ScreenReader::prendLeFocus(m_champ);
     choisit_question();
+    ScreenReader::annonce(m_champ, texte_question());
     m_peinte->arme();
     emit questionPosee();
+}
+
+QString GameWindow::texte_question() const
+{
+    return m_question->text().simplified();
+}
+
+void GameWindow::annonce(const QString &texte)
+{
+    ScreenReader::annonceAuFocus(this, texte);
 }
 
 void GameWindow::showEvent(QShowEvent *event)
@@ -157,6 +175,8 @@ void GameWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         m_touches->demarre();
+        // The end of the last opening is not heard again.
+        m_retourMenu->setAccessibleDescription(QString());
         initialise_jeu();
     }
 }
@@ -191,14 +211,16 @@ void GameWindow::montre_juste(int delaiMs, bool plusVite)
         m_message->show();
     }
     m_champ->setReadOnly(true);
+    annonce(plusVite ? m_oui->text() + QStringLiteral(". ") + m_message->text() : m_oui->text());
     demarre_timer1(delaiMs);
 }
 
-void GameWindow::montre_faux()
+void GameWindow::montre_faux(const QString &suite)
 {
     m_oui->setText(QStringLiteral("NON!"));
     m_oui->show();
     m_champ->selectionne_tout();
+    annonce(suite.isEmpty() ? m_oui->text() : m_oui->text() + QLatin1Char(' ') + suite);
 }
 
 void GameWindow::demarre_timer1(int delaiMs)
@@ -233,6 +255,9 @@ void GameWindow::fin_du_jeu()
     m_message->setText(QStringLiteral("TERMINÉ!"));
     m_message->show();
     m_question->hide();
+    // The way back takes the focus from the field that goes, and says the end.
+    ScreenReader::annonce(m_retourMenu, m_message->text());
+    m_retourMenu->setFocus();
     m_champ->hide();
     emit jeuTermine();
 }

@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class RandomSource;
+class ReturnToMenuButton;
 class ScoreMeter;
 struct Environment;
 
@@ -52,6 +53,9 @@ protected:
     // Sets up the step of a level button; its first question follows.
     virtual void demarre_niveau(int index) = 0;
     virtual GameRound &round() = 0;
+    // The question as a screen reader says it: what the question's label
+    // shows, by default.
+    virtual QString texte_question() const;
     // cache_tout: hides every feedback and help control.
     virtual void cache_tout();
     virtual void fin_du_jeu();
@@ -66,8 +70,11 @@ protected:
     LevelButton *ajoute_niveau(const QString &nom, const QString &legende, const QString &bulle, const QPoint &position);
     // Right: "OUI" and Timer1 after delaiMs, "Plus vite!" as well when slow.
     void montre_juste(int delaiMs, bool plusVite);
-    // Wrong: "NON!" and the typed text selected for replacement.
-    void montre_faux();
+    // Wrong: "NON!" and the typed text selected for replacement; `suite`
+    // (an explanation, a correction) is heard after it.
+    void montre_faux(const QString &suite = QString());
+    // A text shown while the pupil answers, heard from where the focus is.
+    void annonce(const QString &texte);
     void demarre_timer1(int delaiMs);
     qint64 maintenant() const;
     RandomSource &hasard() { return *m_random; }
@@ -83,6 +90,7 @@ protected:
     QLabel *m_question = nullptr;
     QTimer *m_timer1 = nullptr;
     QList<LevelButton *> m_niveaux;
+    ReturnToMenuButton *m_retourMenu = nullptr;
     bool m_termine = false;
 
     // A key released with something in the field: evaluated at the expected length.

@@ -5,9 +5,9 @@
 #include "core/SessionState.h"
 #include "widgets/DesignScaler.h"
 #include "widgets/Dialogs.h"
+#include "widgets/ExclusiveButtons.h"
 #include "widgets/PupilLook.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QLabel>
 #include <QToolButton>
@@ -56,11 +56,7 @@ QLabel { color: #0d3c78; background: transparent; }
                            QStringLiteral("Tables: choix auto"), 6, 80);
     m_boutonTrous = outil(QStringLiteral("SpeedButton_trous"), QStringLiteral("Produits"),
                           QStringLiteral("Produits: choix auto"), 90, 90);
-    auto *groupe = new QButtonGroup(this);
-    for (QToolButton *b : {m_boutonTables, m_boutonTrous}) {
-        b->setCheckable(true);
-        groupe->addButton(b);
-    }
+    rendExclusifs({m_boutonTables, m_boutonTrous});
     auto *libre = outil(QStringLiteral("SpeedButton_libre"), QStringLiteral("Choix libre"),
                         QStringLiteral("Tables: choix libre"), 184, 110);
     etiquette(QStringLiteral("Label1"), QStringLiteral("Nous travaillons actuellement"), 304, 244);

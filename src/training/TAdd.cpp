@@ -6,10 +6,12 @@
 #include "widgets/DesignScaler.h"
 #include "widgets/LevelButton.h"
 #include "widgets/ScoreMeter.h"
+#include "widgets/ScreenReader.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -206,6 +208,27 @@ void TAdd::choisit_question()
     m_timerAide->start();
 }
 
+QString TAdd::texte_question() const
+{
+    // The gap the answer fills is heard as a question mark.
+    QString texte = m_question->text();
+    texte.replace(QRegularExpression(QStringLiteral("\\s{2,}")), QStringLiteral(" ? "));
+    texte = texte.simplified();
+    // The balls to count are the question of the first levels.
+    if (m_jeu.etape() <= 1)
+        texte += QLatin1Char('.') + texte_plaquettes({m_plaquettes[0], m_plaquettes[1]});
+    return texte;
+}
+
+QString TAdd::texte_plaquettes(std::initializer_list<const BallPlate *> plaquettes) const
+{
+    QString texte;
+    for (const BallPlate *p : plaquettes)
+        if (!p->isHidden())
+            texte += QLatin1Char(' ') + p->accessibleDescription();
+    return texte;
+}
+
 void TAdd::traite_reponse(const QString &texte)
 {
     const AdditionsGame::Suite suite = m_jeu.traite_reponse(texte);
@@ -231,6 +254,8 @@ void TAdd::traite_reponse(const QString &texte)
         }
         m_plaquettes[2]->show();
         m_ok->show();
+        ScreenReader::annonce(m_ok, m_oui->text() + QLatin1Char('.')
+                                        + texte_plaquettes({m_plaquettes[2], m_plaquettes[3]}));
         m_ok->setFocus();
         return;
     }
@@ -239,6 +264,9 @@ void TAdd::traite_reponse(const QString &texte)
 
 void TAdd::Button1Click()
 {
+    // The field takes the focus before OK goes, which would hand it to the
+    // next control and have a screen reader read that one.
+    ScreenReader::prendLeFocus(m_champ);
     m_ok->hide();
     avant_question();
 }
@@ -255,4 +283,7 @@ void TAdd::Timer_aide_addTimer()
     m_aide[2]->setText(QString::number(a + b - 10));
     for (QLabel *l : m_aide)
         l->show();
+    // "Fais d'abord un groupe de 10!", then the second number split in two.
+    annonce(m_aide[4]->text() + QLatin1Char(' ') + m_aide[0]->text() + QStringLiteral(": ") + m_aide[1]->text()
+            + QStringLiteral(" et ") + m_aide[2]->text());
 }

@@ -26,8 +26,11 @@ protected:
     void demarre_niveau(int index) override;
     GameRound &round() override { return m_jeu.round(); }
     void cache_tout() override;
+    QString texte_question() const override;
 
 private:
+    // What the shown plaquettes hold, as their descriptions say it.
+    QString texte_plaquettes(std::initializer_list<const BallPlate *> plaquettes) const;
     void Timer_aide_addTimer();
     void Button1Click();
     void montre_plaquettes(int rouges, int vertes);

@@ -31,9 +31,6 @@
 
 namespace {
 
-// How long after the answer field took the focus its question is told.
-constexpr int kAnnonceApresFocus = 300;
-
 // The shown texts of some labels, in order, as one phrase.
 QString texte_lu(std::initializer_list<const QLabel *> labels)
 {
@@ -324,33 +321,24 @@ void Tapprent::montre_question(bool visible)
         w->setVisible(visible);
 }
 
+// The question takes the focus before the button that led to it goes, which
+// would hand it to the next control and have a screen reader read that one.
 void Tapprent::BitBtn3Click()
 {
     m_moteur.debut_questionnement();
     m_panel->montre_reponses(false);
     m_panel->montre_batons(true);
-    donne_le_focus_au_champ();
+    pose_la_question();
     for (QWidget *w : std::initializer_list<QWidget *>{m_label2, m_label3, m_bitBtn3})
         w->hide();
-    pose_la_question();
-}
-
-// The field takes the focus before the button that led to it goes, which
-// would hand it to the next control and have a screen reader read that one.
-// It takes it with no description, and the question is told after the
-// reader has read the field (pose_la_question).
-void Tapprent::donne_le_focus_au_champ()
-{
-    ScreenReader::annonce(m_maskEdit, QString());
-    montre_question(true);
-    m_maskEdit->setFocus();
-    m_focusNeuf = true;
 }
 
 void Tapprent::pose_la_question()
 {
     const TrainingEngine::Question q = m_moteur.pose_la_question();
     m_longueur = q.longueur;
+    montre_question(true);
+    ScreenReader::prendLeFocus(m_maskEdit);
     {
         const QSignalBlocker bloque(m_maskEdit);
         m_maskEdit->clear();
@@ -367,20 +355,10 @@ void Tapprent::pose_la_question()
     m_effacer->move(xBoutons, question.y() + 28);
     m_jePasse->show();
     m_effacer->show();
-    m_maskEdit->setFocus();
-    if (m_focusNeuf) {
-        // A reader reads the field that has just taken the focus, with the
-        // description it has by then: the question is told a moment later,
-        // once the field has been read without it.
-        m_focusNeuf = false;
-        const QString texte = q.texte.trimmed();
-        QTimer::singleShot(kAnnonceApresFocus, m_maskEdit, [this, texte] {
-            if (m_labelQuest->text().trimmed() == texte && !m_maskEdit->isReadOnly())
-                ScreenReader::annonce(m_maskEdit, texte);
-        });
-    } else {
-        ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
-    }
+    // A field that has just taken the focus is read with its question; one
+    // that kept it tells the question as a change: heard once either way,
+    // whatever time the reader takes to read the field.
+    ScreenReader::annonce(m_maskEdit, q.texte.trimmed());
     // The time starts when the pupil can read the question: at its paint.
     m_moteur.question_affichee();
     m_peinte->arme();
@@ -419,8 +397,6 @@ void Tapprent::traite(const TrainingEngine::Evaluation &e)
                              QStringLiteral("Il faut répondre plus VITE ") + QLatin1Char('\n')
                                  + QStringLiteral(" pour passer au VERT"));
     actualise_item(m_moteur.item_courant());
-    m_jePasse->hide();
-    m_effacer->hide();
     if (!e.juste) {
         m_labelRep2->setText(e.correction);
         m_labelRep2->adjustSize();
@@ -431,8 +407,13 @@ void Tapprent::traite(const TrainingEngine::Evaluation &e)
         m_labelRep1->setVisible(e.saisie);
         ScreenReader::annonce(m_ok, texte_lu({m_labelRep1, m_labelRep2}));
         m_ok->setFocus();
+        // Gone once OK has the focus: "je ne sais pas" would hand it on.
+        m_jePasse->hide();
+        m_effacer->hide();
         return;
     }
+    m_jePasse->hide();
+    m_effacer->hide();
     if (e.montrer_commentaire) {
         m_commentaire->setText(e.commentaire);
         m_commentaire->adjustSize();
@@ -456,10 +437,10 @@ void Tapprent::ButtonOKClick()
 {
     m_labelRep1->hide();
     m_labelRep2->hide();
-    donne_le_focus_au_champ();
+    // What follows takes the focus before OK goes (see BitBtn3Click).
+    suite(m_moteur.choisit_la_question());
     m_ok->hide();
     m_ok->setEnabled(false);
-    suite(m_moteur.choisit_la_question());
 }
 
 void Tapprent::suite(TrainingEngine::Suite s)

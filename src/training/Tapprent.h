@@ -67,7 +67,6 @@ private:
     void affiche_etape();
     void montre_invite(bool premiere, bool avecLabel3);
     void montre_question(bool visible);
-    void donne_le_focus_au_champ();
     void pose_la_question();
     void traite(const TrainingEngine::Evaluation &e);
     void suite(TrainingEngine::Suite suite);
@@ -119,5 +118,4 @@ private:
 
     int m_longueur = 1;
     bool m_enCours = false;     // a plan is built and its line not yet handed over
-    bool m_focusNeuf = false;   // the answer field has just taken the focus
 };

@@ -62,6 +62,11 @@ void Tclavier::choisit_question()
     m_champ->prepare(longueur, 9 + 39 * longueur);
 }
 
+QString Tclavier::texte_question() const
+{
+    return m_recopie->isVisible() ? m_recopie->text() + QLatin1Char(' ') + m_question->text() : m_question->text();
+}
+
 void Tclavier::MaskEdit1KeyUp(const QString &texte)
 {
     if (m_termine || m_champ->isReadOnly() || m_timer1->isActive())
@@ -84,6 +89,7 @@ void Tclavier::traite_reponse(const QString &)
     if (suite.plusVite) {
         m_message->setText(QStringLiteral("Plus vite!"));
         m_message->show();
+        annonce(m_message->text());
     }
     m_champ->setReadOnly(true);
     demarre_timer1(suite.delaiMs);

@@ -31,6 +31,7 @@ protected:
     GameRound &round() override { return m_jeu.round(); }
     void MaskEdit1KeyUp(const QString &texte) override;
     void fin_du_jeu() override;
+    QString texte_question() const override;
 
 private:
     KeyboardGame m_jeu;

@@ -7,6 +7,7 @@
 #include "core/SessionState.h"
 #include "training/GameWindow.h"
 #include "widgets/ActivityWindowFrame.h"
+#include "widgets/AnswerFieldAccessible.h"
 #include "widgets/AnswerKeyWatch.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EscapeGuard.h"
@@ -70,7 +71,7 @@ Tperfect::~Tperfect() = default;
 void Tperfect::construit()
 {
     m_fond = (new ActivityWindowFrame(this, QStringLiteral("fond"), QStringLiteral("Perfectionnement")))->contenu();
-    new ReturnToMenuButton(this, m_fond);
+    m_retourMenu = new ReturnToMenuButton(this, m_fond);
 
     for (int n = 1; n <= 3; ++n) {
         auto *b = new LevelButton(QStringLiteral("Niveau%1").arg(n), QStringLiteral("Niveau %1").arg(n), m_fond);
@@ -104,6 +105,11 @@ void Tperfect::construit()
         c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), c));
         c->setGeometry(k % 2 == 0 ? 220 : 340, kHautLignes + kEcartLignes * ligne, 80, 50);
         connect(c, &QLineEdit::textChanged, this, [this, k] { filtre_entree(k); });
+        // As the other answer fields: the keypad's digits reach it while a
+        // screen reader runs (which takes them for its own commands else),
+        // and the reader's text queries cannot freeze the window.
+        c->setProperty(AnswerKeyWatch::kChiffresDirects, true);
+        AnswerFieldAccessible::installe(c);
         m_champs << c;
     }
     // label_quest2: "×" of row 1; label_quest3 .. 6: "=" and "×" of rows 2 and 3.
@@ -277,6 +283,7 @@ void Tperfect::initialisation()
     m_erreurs->clear();
     m_suivante->hide();
     m_retour->hide();
+    m_retourMenu->setAccessibleDescription(QString());
     m_score->affiche_score(0);
 
     const QStringList produits = m_state.produits_etudies.isEmpty() ? m_state.liste_produits : m_state.produits_etudies;
@@ -310,6 +317,8 @@ void Tperfect::initialisation()
         montre_questions(false);
         m_erreurs->setText(QStringLiteral("Aucun produit à travailler."));
         m_retour->show();
+        ScreenReader::annonce(m_retour, m_erreurs->text());
+        m_retour->setFocus();
         return;
     }
     pose_la_question();
@@ -322,6 +331,13 @@ void Tperfect::pose_la_question()
     m_erreurs->clear();
     const Perfectionnement::Question q = m_jeu.pose_la_question(0);
     const int n = int(q.paires.size());
+    // The field where the answer starts takes the focus before the fields
+    // change (see ScreenReader::prendLeFocus); a given first factor starts
+    // it on the second field.
+    QLineEdit *premier = champ(q.donnes.value(0, -1) == 0 ? 1 : 0);
+    premier->setEnabled(true);
+    premier->show();
+    ScreenReader::prendLeFocus(premier);
     m_quest1->setText(QString::number(q.valeur) + QLatin1Char('='));
     for (int k = 0; k < 6; ++k) {
         QLineEdit *c = m_champs[k];
@@ -355,12 +371,48 @@ void Tperfect::pose_la_question()
     m_affichage = m_clock->monotonicMs();
     m_jeu.setAffichage(m_affichage);
     m_peinte->arme();
-    QLineEdit *premier = champ(m_champs[0]->isReadOnly() ? 1 : 0);
     // The number to split is drawn on a label: a screen reader hears it from
-    // the field where the answer starts.
-    ScreenReader::annonce(premier, m_quest1->text());
-    premier->setFocus();
+    // the field where the answer starts, with its focus or as a change when
+    // it kept it: once either way. What the last answer left on other
+    // controls is not heard again.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_champs[0], m_champs[1], m_champs[2], m_champs[3],
+                                                        m_champs[4], m_champs[5], m_ok, m_suivante})
+        if (w != premier)
+            w->setAccessibleDescription(QString());
+    ScreenReader::annonce(premier, texte_question());
     emit questionPosee();
+}
+
+QString Tperfect::texte_question() const
+{
+    // "12= ? × ? = 3 × ?": the value, then each row to fill, a given factor
+    // as shown and a factor to type as a question mark.
+    QStringList lignes;
+    for (int ligne = 0; ligne < 3; ++ligne) {
+        const QLineEdit *a = m_champs[2 * ligne];
+        const QLineEdit *b = m_champs[2 * ligne + 1];
+        if (!a->isVisibleTo(m_fond))
+            break;
+        const auto facteur = [](const QLineEdit *c) {
+            return c->isReadOnly() && !c->text().isEmpty() ? c->text() : QStringLiteral("?");
+        };
+        lignes << facteur(a) + QStringLiteral(" × ") + facteur(b);
+    }
+    return m_quest1->text() + QLatin1Char(' ') + lignes.join(QStringLiteral(" = "));
+}
+
+QString Tperfect::texte_correction() const
+{
+    QStringList textes;
+    if (!m_fallait->isHidden())
+        textes << m_fallait->text();
+    textes << m_reps[0]->text();
+    QStringList lignes;
+    for (int ligne = 0; ligne < 3; ++ligne)
+        if (!m_reps[1 + 3 * ligne]->isHidden())
+            lignes << m_reps[1 + 3 * ligne]->text() + QStringLiteral(" × ") + m_reps[3 + 3 * ligne]->text();
+    textes << lignes.join(QStringLiteral(" = "));
+    return textes.join(QLatin1Char(' '));
 }
 
 void Tperfect::filtre_entree(int index)
@@ -374,6 +426,7 @@ void Tperfect::filtre_entree(int index)
         const QSignalBlocker silence(c);
         c->clear();
         affiche_message(QStringLiteral("1 interdit") + QStringLiteral(" !"), true);
+        ScreenReader::annonceAuFocus(this, m_erreurs->text());
         return;
     }
     if (texte.size() < c->maxLength())
@@ -439,6 +492,7 @@ void Tperfect::evalue_la_reponse()
             return;
         }
         affiche_message(QStringLiteral("oui").toUpper() + QStringLiteral("!"), false);
+        ScreenReader::annonceAuFocus(this, m_erreurs->text());
         m_timerAffichage->start();
         return;
     }
@@ -450,6 +504,8 @@ void Tperfect::evalue_la_reponse()
         affiche_message(QString::number(r.erreurs) + QLatin1Char(' ') + QStringLiteral("erreurs") + QStringLiteral(" !"),
                         false);
     affiche_correction(r);
+    // Wrong, then what had to be answered, heard from OK.
+    ScreenReader::annonce(m_ok, m_erreurs->text() + QLatin1Char(' ') + texte_correction());
     m_ok->setFocus();
 }
 
@@ -505,6 +561,7 @@ void Tperfect::Timer_chronoTimer()
     for (QLineEdit *c : m_champs)
         c->setReadOnly(true);
     affiche_message(QStringLiteral("Trop long") + QStringLiteral("!"), false);
+    ScreenReader::annonceAuFocus(this, m_erreurs->text());
     m_timerAffichage->start();
 }
 
@@ -512,20 +569,25 @@ void Tperfect::fin_de_niveau()
 {
     m_finDeNiveau = true;
     m_timerChrono->stop();
-    montre_questions(false);
-    cache_correction();
+    // The control that will hold the focus takes it, with the message to
+    // hear, before the question's fields go (which would hand it on).
     if (m_niveau < 3) {
         m_retour->show();
         m_suivante->show();
-        m_suivante->setFocus();
         affiche_message(QStringLiteral("Bravo").toUpper() + QStringLiteral("!"), false);
+        ScreenReader::annonce(m_suivante, m_erreurs->text());
+        m_suivante->setFocus();
     } else {
         m_retour->hide();
         m_suivante->hide();
         m_temps1->hide();
         m_temps2->hide();
         affiche_message(QStringLiteral("Félicitations") + QStringLiteral("!!!"), false);
+        ScreenReader::annonce(m_retourMenu, m_erreurs->text());
+        m_retourMenu->setFocus();
     }
+    montre_questions(false);
+    cache_correction();
     m_jeu.fin_de_niveau();
     emit niveauTermine();
 }

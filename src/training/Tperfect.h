@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class RandomSource;
+class ReturnToMenuButton;
 class ScoreMeter;
 struct Environment;
 struct SessionState;
@@ -51,6 +52,9 @@ private:
     void met_a_jour_legende();
     void initialisation();
     void pose_la_question();
+    // The question and the correction as a screen reader says them.
+    QString texte_question() const;
+    QString texte_correction() const;
     void filtre_entree(int index);
     void Button_OKClick();
     void evalue_la_reponse();
@@ -93,6 +97,7 @@ private:
     QList<LevelButton *> m_niveaux;
     QPushButton *m_suivante = nullptr;  // BitBtn2
     QPushButton *m_retour = nullptr;    // BitBtn1
+    ReturnToMenuButton *m_retourMenu = nullptr;
     QTimer *m_timerAffichage = nullptr;
     QTimer *m_timerChrono = nullptr;
     QTimer *m_timerSimple = nullptr;

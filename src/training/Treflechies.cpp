@@ -4,6 +4,7 @@
 #include "widgets/AnswerField.h"
 #include "widgets/LevelButton.h"
 #include "widgets/ScoreMeter.h"
+#include "widgets/ScreenReader.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -104,19 +105,33 @@ void Treflechies::traite_reponse(const QString &texte)
         montre_juste(suite.delaiMs, suite.plusVite);
         return;
     }
-    montre_faux();
+    // The explanation that comes with a wrong answer is heard after "NON!".
+    const QString explication = m_memo->toPlainText().simplified();
     m_memo->show();
-    if (suite.montreCorrection) {
-        m_correction->setText(m_jeu.correction());
-        m_correction->show();
-        m_champ->setEnabled(false);
-        m_ok->show();
-        m_ok->setFocus();
+    if (!suite.montreCorrection) {
+        montre_faux(explication);
+        return;
     }
+    m_oui->setText(QStringLiteral("NON!"));
+    m_oui->show();
+    m_correction->setText(m_jeu.correction());
+    m_correction->show();
+    m_ok->show();
+    // OK takes the focus with everything to hear, before the field goes.
+    ScreenReader::annonce(m_ok, m_oui->text() + QLatin1Char(' ') + explication + QLatin1Char(' ')
+                                    + m_correction->text().simplified());
+    m_ok->setFocus();
+    m_champ->setEnabled(false);
 }
 
 void Treflechies::Button1Click()
 {
+    // The field takes the focus before OK goes (see TAdd::Button1Click);
+    // its question is told when it comes.
+    m_champ->setEnabled(true);
+    m_champ->setReadOnly(true);
+    ScreenReader::prendLeFocus(m_champ);
+    m_champ->clear();
     m_ok->hide();
     demarre_timer1(500);
 }

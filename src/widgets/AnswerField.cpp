@@ -37,7 +37,6 @@ void AnswerField::prepare(int longueur, int largeur)
     setEnabled(true);
     setReadOnly(false);
     show();
-    setFocus();
     selectAll();
 }
 

@@ -17,7 +17,8 @@ public:
     AnswerField(const Clock &clock, QWidget *parent = nullptr);
 
     // Before a question: cleared, the mask "9;0;?" .. "9999;0;?" for 1 to 4
-    // digits, the given width, the focus.
+    // digits, the given width. The game gives it the focus once a screen
+    // reader has the question to read with it.
     void prepare(int longueur, int largeur);
     int longueur() const { return m_longueur; }
     // The mask text, kept for the tests and for anyone reading the field.

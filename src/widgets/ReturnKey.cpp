@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 
 namespace {
 
@@ -17,8 +19,13 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        auto *bouton = qobject_cast<QPushButton *>(watched);
-        if (!bouton || !bouton->hasFocus() || !bouton->isEnabled() || !bouton->isVisible())
+        // Push buttons, the main window's tool buttons, the games' level
+        // buttons; a check box or a radio button is set with Space, and Return
+        // there keeps its meaning in a box (its default button).
+        auto *bouton = qobject_cast<QAbstractButton *>(watched);
+        if (!bouton || qobject_cast<QCheckBox *>(bouton) || qobject_cast<QRadioButton *>(bouton))
+            return false;
+        if (!bouton->hasFocus() || !bouton->isEnabled() || !bouton->isVisible())
             return false;
         const auto *touche = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers autres = touche->modifiers() & ~Qt::KeypadModifier;

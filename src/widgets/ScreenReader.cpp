@@ -1,6 +1,8 @@
 #include "widgets/ScreenReader.h"
 
 #include <QAccessible>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef TABULON_HAVE_QTDBUS
@@ -47,6 +49,9 @@ Q_DECLARE_METATYPE(ReferenceObjet)
 
 namespace {
 
+// The control that took the focus in this turn of the event loop.
+QPointer<QWidget> focusDuTour;
+
 // Tells the reader that the control's description is now its current one.
 void envoie(QWidget *controle)
 {
@@ -89,9 +94,32 @@ void annonce(QWidget *controle, const QString &texte)
         return;
     controle->setAccessibleDescription(texte);
     // A control taking the focus is read with its description: the change
-    // is told only to a control that already has it, so it is heard once.
-    if (controle->hasFocus())
+    // is told only to a control that had it before this turn, so it is
+    // heard once.
+    if (controle->hasFocus() && controle != focusDuTour)
         envoie(controle);
+}
+
+QWidget *annonceAuFocus(QWidget *fenetre, const QString &texte)
+{
+    if (!fenetre)
+        return nullptr;
+    QWidget *controle = fenetre->focusWidget();
+    if (!controle || !controle->isVisible())
+        return nullptr;
+    annonce(controle, texte);
+    return controle;
+}
+
+void prendLeFocus(QWidget *controle)
+{
+    if (!controle || controle->hasFocus())
+        return;
+    controle->setAccessibleDescription(QString());
+    controle->setFocus();
+    if (!focusDuTour)
+        QTimer::singleShot(0, [] { focusDuTour = nullptr; });
+    focusDuTour = controle;
 }
 
 } // namespace ScreenReader

@@ -15,4 +15,18 @@ namespace ScreenReader {
 
 void annonce(QWidget *controle, const QString &texte);
 
+// The same, from whatever control of the window has the focus (a message
+// drawn on a label, "OUI", "Trop long!", while the pupil stays where he is).
+// Returns the control that took the text, or null when none has the focus.
+QWidget *annonceAuFocus(QWidget *fenetre, const QString &texte);
+
+// A control that takes the focus and then changes in the same turn (an
+// answer field cleared for its next question): it takes the focus first,
+// without a text, because a reader that hears of its caret or its text
+// before its focus takes it for the focus silently and never reads it. The
+// texts it is given in this turn are read with its focus, not told again
+// as changes (a reader asks for a control's texts only once the turn is
+// over): heard once.
+void prendLeFocus(QWidget *controle);
+
 } // namespace ScreenReader

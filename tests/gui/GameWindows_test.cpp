@@ -18,6 +18,7 @@
 #include "widgets/ScoreMeter.h"
 
 #include "support/Accessibility.h"
+#include "support/TabOrder.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <memory>
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,14 @@ void verifieAccessibilite(QWidget *fenetre)
 {
     const QStringList fautes = Accessibility::fautes(fenetre);
     EXPECT_TRUE(fautes.isEmpty()) << fautes.join('\n').toStdString();
+}
+
+// What a screen reader says from the control that has the window's focus:
+// its description (see ScreenReader).
+QString entendu(QWidget *fenetre)
+{
+    QWidget *focus = fenetre->focusWidget();
+    return focus ? focus->accessibleDescription() : QStringLiteral("(pas de focus)");
 }
 
 class GamesTest : public ::testing::Test
@@ -213,7 +223,10 @@ TEST_F(GamesTest, TheFirstQuestionOfEveryActivityIsTimedFromItsPaint)
 
 // A stray Escape ends no activity: the training, perfectionnement and the
 // three games stay on screen with their work; the close box still closes.
-TEST_F(GamesTest, EscapeEndsNoActivity)
+// Escape ends no activity; Tab goes round every button shown, and Return on
+// the way back to the menu ends the activity, as a pupil without a mouse
+// leaves it.
+TEST_F(GamesTest, EscapeEndsNoActivityTheWayBackByTabAndReturnDoes)
 {
     s.produits_a_memoriser = Catalogue::liste_produits_tables("table_7");
     s.produits_etudies = s.produits_a_memoriser;
@@ -237,7 +250,15 @@ TEST_F(GamesTest, EscapeEndsNoActivity)
         QTest::keyClick(a.get(), Qt::Key_Escape);
         EXPECT_TRUE(a->isVisible());
         EXPECT_EQ(fini.count(), 0);
-        a->close();
+
+        const QSet<QWidget *> vus = parTab();
+        for (QAbstractButton *b : a->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled())
+                EXPECT_TRUE(vus.contains(b)) << b->objectName().toStdString() << " hors de l'ordre de Tab";
+        auto *retour = a->findChild<QWidget *>("Button_retour_menu");
+        ASSERT_TRUE(retour && vus.contains(retour));
+        retour->setFocus();
+        QTest::keyClick(retour, Qt::Key_Return);
         EXPECT_FALSE(a->isVisible());
     }
 }
@@ -260,6 +281,9 @@ TEST_F(GamesTest, ReasonedTablesStepTwoPlayedToTheEnd)
     EXPECT_EQ(fenetre.windowTitle(), "Tables Réfléchies");
     EXPECT_EQ(niveau1->etat(), LevelButton::Courant);
     EXPECT_EQ(question->text(), "1×" + question->text().mid(2, 1) + " = ");
+    // The question is heard from the answer field.
+    EXPECT_EQ(fenetre.focusWidget(), champ);
+    EXPECT_EQ(entendu(&fenetre), question->text().simplified());
 
     // Two wrong tries: the explanation, then the correction and "OK".
     const QString attendu = fenetre.jeu().round().attendu();
@@ -268,14 +292,22 @@ TEST_F(GamesTest, ReasonedTablesStepTwoPlayedToTheEnd)
     EXPECT_TRUE(memo->isVisible());
     EXPECT_TRUE(memo->toPlainText().contains("Table de 1:"));
     EXPECT_EQ(champ->selectedText(), champ->text());
+    EXPECT_EQ(entendu(&fenetre), "NON! " + memo->toPlainText().simplified());
     tape(champ, QString(attendu.size(), attendu.startsWith('9') ? '8' : '9'));
     EXPECT_TRUE(correction->isVisible());
     EXPECT_EQ(correction->text(), fenetre.jeu().correction());
     EXPECT_FALSE(champ->isEnabled());
+    EXPECT_EQ(fenetre.focusWidget(), ok);
+    EXPECT_EQ(entendu(&fenetre), "NON! " + memo->toPlainText().simplified() + " " + correction->text());
     QTest::mouseClick(ok, Qt::LeftButton);
+    // The field takes the focus from OK at once, its question comes after the pause.
+    EXPECT_EQ(fenetre.focusWidget(), champ);
     presse(timer1);
-    ASSERT_TRUE(attend([&] { return champ->isEnabled() && champ->text().isEmpty(); }));
+    ASSERT_TRUE(attend([&] { return !timer1->isActive() && !champ->isReadOnly(); }));
+    EXPECT_TRUE(champ->text().isEmpty());
     EXPECT_FALSE(correction->isVisible());
+    EXPECT_EQ(fenetre.focusWidget(), champ);
+    EXPECT_EQ(entendu(&fenetre), question->text().simplified());
     EXPECT_EQ(fenetre.jeu().motif(), 0);
 
     QTest::mouseClick(niveau2, Qt::LeftButton);
@@ -284,8 +316,11 @@ TEST_F(GamesTest, ReasonedTablesStepTwoPlayedToTheEnd)
     int reponses = 0;
     while (!message->isVisible() || message->text() != "TERMINÉ!") {
         ASSERT_LT(++reponses, 14);
+        const QString demande = question->text().simplified();
+        EXPECT_EQ(entendu(&fenetre), demande);
         tape(champ, fenetre.jeu().round().attendu(), 900);
         EXPECT_EQ(oui->text(), "OUI");
+        EXPECT_EQ(entendu(&fenetre), "OUI");
         verifieAccessibilite(&fenetre);
         presse(timer1);
         ASSERT_TRUE(attend([&] { return !timer1->isActive() && !oui->isVisible(); }));
@@ -293,6 +328,9 @@ TEST_F(GamesTest, ReasonedTablesStepTwoPlayedToTheEnd)
     EXPECT_EQ(reponses, 13);
     EXPECT_FALSE(question->isVisible());
     EXPECT_FALSE(champ->isVisible());
+    // The end is heard from the way back, which takes the focus.
+    EXPECT_EQ(fenetre.focusWidget()->objectName(), "Button_retour_menu");
+    EXPECT_EQ(entendu(&fenetre), "TERMINÉ!");
     EXPECT_EQ(fenetre.meter()->accessibleDescription(), "Score: 100 sur 100, bravo");
 }
 
@@ -312,12 +350,24 @@ TEST_F(GamesTest, AdditionsOpenOnStepTwoAndTheLastLevelIsPlayedToTheEnd)
     EXPECT_FALSE(fenetre.meter()->isVisible());
     EXPECT_EQ(image1->rouges(), fenetre.jeu().terme1());
     EXPECT_EQ(enDessin(champ).width(), fenetre.jeu().round().longueur_attendue() == 2 ? 85 : 55);
+    EXPECT_EQ(entendu(&fenetre), QStringLiteral("%1+%2=").arg(fenetre.jeu().terme1()).arg(fenetre.jeu().terme2()));
+    // Wrong: "NON!"; right: "OUI".
+    const QString juste = fenetre.jeu().round().attendu();
+    tape(champ, juste == "9" ? "8" : QString(juste.size(), juste.startsWith('9') ? '8' : '9'));
+    EXPECT_EQ(entendu(&fenetre), "NON!");
+    tape(champ, juste, 100);
+    EXPECT_TRUE(entendu(&fenetre).startsWith("OUI"));
+    presse(timer1);
+    ASSERT_TRUE(attend([&] { return !timer1->isActive(); }));
 
     // Counting, in turn: 5, 10, 15, 20; 15 balls take two plaquettes.
     QTest::mouseClick(fenetre.findChild<LevelButton *>("Niveau0"), Qt::LeftButton);
     for (int n : {5, 10, 15}) {
         EXPECT_EQ(question->text(), "Combien de boules rouges");
         EXPECT_EQ(fenetre.jeu().terme1(), n);
+        // The balls are heard with the question.
+        EXPECT_EQ(entendu(&fenetre), QStringLiteral("Combien de boules rouges. %1 boules rouges").arg(std::min(n, 10))
+                                         + (n > 10 ? QStringLiteral(" %1 boules rouges").arg(n - 10) : QString()));
         tape(champ, QString::number(n));
         presse(timer1);
         ASSERT_TRUE(attend([&] { return !timer1->isActive(); }));
@@ -340,6 +390,8 @@ TEST_F(GamesTest, AdditionsOpenOnStepTwoAndTheLastLevelIsPlayedToTheEnd)
     EXPECT_EQ(fenetre.findChild<QLabel *>("lab2")->text(), QString::number(10 - a));
     EXPECT_EQ(fenetre.findChild<QLabel *>("lab3")->text(), QString::number(a + b - 10));
     EXPECT_EQ(fenetre.findChild<QLabel *>("lab5")->text(), "Fais d'abord un groupe de 10!");
+    EXPECT_EQ(entendu(&fenetre), QStringLiteral("Fais d'abord un groupe de 10! %1+%2: %3 et %4")
+                                     .arg(a).arg(b).arg(10 - a).arg(a + b - 10));
     verifieAccessibilite(&fenetre);
     int reponses = 0;
     while (message->text() != "TERMINÉ!" || !message->isVisible()) {
@@ -368,6 +420,7 @@ TEST_F(GamesTest, KeyboardRefusesAWrongDigitAndFinishesAtFullSpeed)
     EXPECT_TRUE(recopie->isVisible());
 
     const QString cible = question->text();
+    EXPECT_EQ(entendu(&fenetre), "Recopie: " + cible);
     const char faux = cible[0] == '5' ? '4' : char(cible[0].toLatin1() + 1);
     const int bips = Beep::demandes();
     clock.advanceMs(300);
@@ -500,17 +553,23 @@ TEST_F(PerfectTest, LevelOnePlayedToTheEndAndRecordedInTheHistory)
         ASSERT_LT(++questions, 20);
         const auto &q = fenetre->perfectionnement().question();
         EXPECT_EQ(fenetre->findChild<QLabel *>("label_quest1")->text(), QString::number(q.valeur) + "=");
-        // One factor of each pair is given and cannot be changed.
+        // One factor of each pair is given and cannot be changed; it is
+        // heard with the value.
         EXPECT_NE(champ(1)->isReadOnly(), champ(2)->isReadOnly());
+        const QString donne = champ(1)->isReadOnly() ? champ(1)->text() + " × ?" : "? × " + champ(2)->text();
+        EXPECT_TRUE(entendu(fenetre.get()).startsWith(QString::number(q.valeur) + "= " + donne))
+            << entendu(fenetre.get()).toStdString();
         repondJuste();
         if (!ok->isVisible())
             break;
         EXPECT_EQ(erreurs->text(), "OUI!");
+        EXPECT_EQ(entendu(fenetre.get()), "OUI!");
         presse(affichage);
         ASSERT_TRUE(attend([&] { return !affichage->isActive(); }));
     }
     EXPECT_EQ(questions, 9);
     EXPECT_EQ(erreurs->text(), "BRAVO!");
+    EXPECT_EQ(entendu(fenetre.get()), "BRAVO!");
     EXPECT_TRUE(fenetre->findChild<QPushButton *>("BitBtn2")->isVisible());
     verifieAccessibilite(fenetre.get());
     clock.setNow(QDateTime(QDate(2026, 12, 10), QTime(9, 20, 40)));
@@ -525,15 +584,22 @@ TEST_F(PerfectTest, WrongAnswerShowsTheCorrectionInRedAndBlue)
     // The values come in ascending order at first: 4, 6, 8, 9 ...
     EXPECT_EQ(fenetre->perfectionnement().question().valeur, 4);
     EXPECT_EQ(champ(1)->maxLength(), 1);
+    // The value and the row to fill are heard from the first field.
+    EXPECT_TRUE(champ(1)->hasFocus());
+    EXPECT_EQ(entendu(fenetre.get()), "4= ? × ?");
     // A factor 1 is refused on the spot.
     tape(champ(1), "1");
     EXPECT_EQ(champ(1)->text(), "");
     EXPECT_EQ(erreurs->text(), "1 interdit !");
+    EXPECT_EQ(entendu(fenetre.get()), "1 interdit !");
     tape(champ(1), "2");
     EXPECT_TRUE(champ(2)->hasFocus());
     tape(champ(2), "3");
     QTest::keyClick(ok, Qt::Key_Space);
     EXPECT_EQ(erreurs->text(), "1 erreur !");
+    // Wrong, then the correction, heard from OK.
+    EXPECT_TRUE(ok->hasFocus());
+    EXPECT_EQ(entendu(fenetre.get()), "1 erreur ! 4= 2 × 2");
     auto *rep3 = fenetre->findChild<QLabel *>("label_rep3");
     auto *rep2 = fenetre->findChild<QLabel *>("label_rep2");
     ASSERT_TRUE(rep2 && rep3);
@@ -547,6 +613,9 @@ TEST_F(PerfectTest, WrongAnswerShowsTheCorrectionInRedAndBlue)
     EXPECT_EQ(spy->count(), avant + 1);
     EXPECT_EQ(fenetre->perfectionnement().question().valeur, 6);
     EXPECT_FALSE(rep2->isVisible());
+    EXPECT_EQ(entendu(fenetre.get()), "6= ? × ?");
+    // The correction is not heard again when the focus comes back to OK.
+    EXPECT_EQ(ok->accessibleDescription(), "");
     // An incomplete answer is refused.
     QTest::keyClick(ok, Qt::Key_Space);
     ASSERT_FALSE(Dialogs::history().isEmpty());
@@ -613,6 +682,7 @@ TEST_F(PerfectTest, LevelThreeClockAndSquaresWithoutLevelOne)
     EXPECT_EQ(fenetre->findChild<QLabel *>("label_temps2")->text(), "20 s");
     chrono->start(0);
     ASSERT_TRUE(attend([&] { return erreurs->text() == "Trop long!"; }));
+    EXPECT_EQ(entendu(fenetre.get()), "Trop long!");
     presse(affichage);
     ASSERT_TRUE(attend([&] { return !affichage->isActive() && erreurs->text().isEmpty(); }));
     int questions = 0;
@@ -623,6 +693,9 @@ TEST_F(PerfectTest, LevelThreeClockAndSquaresWithoutLevelOne)
         ASSERT_TRUE(attend([&] { return !affichage->isActive(); }));
     }
     EXPECT_EQ(erreurs->text(), "Félicitations!!!");
+    // Heard from the way back, the only button left.
+    EXPECT_EQ(fenetre->focusWidget()->objectName(), "Button_retour_menu");
+    EXPECT_EQ(entendu(fenetre.get()), "Félicitations!!!");
     EXPECT_FALSE(fenetre->findChild<QPushButton *>("BitBtn2")->isVisible());
     EXPECT_FALSE(fenetre->findChild<QLabel *>("label_temps1")->isVisible());
     // Level 2 was left after one question: only level 3 reaches the history.

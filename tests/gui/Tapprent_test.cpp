@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -308,6 +307,10 @@ TEST_F(TapprentTest, WrongAnswersShowTheCorrectionAndStepBackInOrder)
     EXPECT_FALSE(ok->isVisible());
     // One step back, then on again.
     EXPECT_EQ(quest->text(), QStringLiteral("7×8 = "));
+    // The field takes the focus with its question, for a reader to read
+    // them together, once: the question is not told later as a change.
+    EXPECT_TRUE(champ->hasFocus());
+    EXPECT_EQ(Accessibility::description(champ), QStringLiteral("7×8 ="));
     QTest::mouseClick(enfant<QPushButton>("Button_je_passe"), Qt::LeftButton);
     EXPECT_FALSE(visible("label_rep1"));
     QTest::mouseClick(ok, Qt::LeftButton);

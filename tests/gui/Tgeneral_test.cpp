@@ -18,9 +18,11 @@
 #include "widgets/Dialogs.h"
 #include "widgets/TAboutBox.h"
 #include "support/Capture.h"
+#include "support/TabOrder.h"
 #include "support/WindowEnvironment.h"
 #include "widgets/Tboite_message.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -404,6 +406,38 @@ TEST_F(TgeneralTest, TheTestButtonWarnsAfterTheDaysTestAndLeadsANewPupilThroughT
     f.test->hide();
     // The test window hid: the test button goes away and the graph is drawn.
     EXPECT_FALSE(bouton->isVisible());
+}
+
+// A pupil who cannot see the window goes round it with Tab: every button
+// shown is on the way, the classic and the extended tables both (one of two
+// buttons in a group was left out of it).
+TEST_F(TgeneralTest, TabGoesRoundEveryButtonShown)
+{
+    m_fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_fenetre.get()));
+    ASSERT_TRUE(QApplication::focusWidget());
+    const QSet<QWidget *> vus = parTab();
+    int boutons = 0;
+    for (QAbstractButton *b : m_fenetre->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || !b->isEnabled())
+            continue;
+        ++boutons;
+        EXPECT_TRUE(vus.contains(b)) << b->objectName().toStdString() << " hors de l'ordre de Tab";
+    }
+    EXPECT_GE(boutons, 2);
+    for (const char *nom : {"SpeedButton_2_9", "SpeedButton_12_19"}) {
+        auto *b = m_fenetre->findChild<QAbstractButton *>(QString::fromLatin1(nom));
+        ASSERT_TRUE(b) << nom;
+        EXPECT_TRUE(vus.contains(b)) << nom;
+    }
+    // One of the two is chosen at a time, as before.
+    auto *classiques = m_fenetre->findChild<QAbstractButton *>(QStringLiteral("SpeedButton_2_9"));
+    auto *etendues = m_fenetre->findChild<QAbstractButton *>(QStringLiteral("SpeedButton_12_19"));
+    EXPECT_TRUE(classiques->isChecked());
+    etendues->setChecked(true);
+    EXPECT_FALSE(classiques->isChecked());
+    etendues->setChecked(false);
+    EXPECT_TRUE(etendues->isChecked());
 }
 
 TEST_F(TgeneralTest, TrainingWithNothingToLearnSaysSo)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -241,13 +243,21 @@ TEST_F(TidentTest, TabReachesOkAndReturnPressesIt)
 }
 
 // Return and the keypad's Enter press the focused button in any window, as
-// Space does; not a disabled one, and not with Ctrl held.
+// Space does: a push button, the main window's tool buttons; not a disabled
+// one, not with Ctrl held, and not a check box (Return in a box is its
+// default button's).
 TEST(ReturnKey, PressesTheFocusedButtonInAnyWindow)
 {
     installeToucheEntree(*qApp);
     QWidget fenetre;
     auto *premier = new QPushButton(u"Premier"_qs, &fenetre);
+    auto *outil = new QToolButton(&fenetre);
+    outil->setText(u"Perfectionnement"_qs);
+    outil->setFocusPolicy(Qt::StrongFocus);
+    auto *caseACocher = new QCheckBox(u"Son"_qs, &fenetre);
     auto *second = new QPushButton(u"Second"_qs, &fenetre);
+    outil->move(0, 80);
+    caseACocher->move(0, 120);
     second->move(0, 40);
     fenetre.show();
     QApplication::setActiveWindow(&fenetre);
@@ -265,20 +275,23 @@ TEST(ReturnKey, PressesTheFocusedButtonInAnyWindow)
         {"Ctrl+Entrée", Qt::Key_Return, Qt::ControlModifier, true, 0},
         {"autre touche", Qt::Key_A, Qt::NoModifier, true, 0},
     };
-    for (const auto &c : cas) {
-        SCOPED_TRACE(c.nom);
-        int premiers = 0;
-        int seconds = 0;
-        const auto a = QObject::connect(premier, &QPushButton::clicked, [&] { ++premiers; });
-        const auto b = QObject::connect(second, &QPushButton::clicked, [&] { ++seconds; });
-        second->setEnabled(true);
-        second->setFocus();
-        second->setEnabled(c.actif);
-        QTest::keyClick(c.actif ? static_cast<QWidget *>(second) : &fenetre, Qt::Key(c.touche), c.modificateurs);
-        EXPECT_EQ(seconds, c.attendus);
-        EXPECT_EQ(premiers, 0);
-        QObject::disconnect(a);
-        QObject::disconnect(b);
+    for (QAbstractButton *bouton : std::initializer_list<QAbstractButton *>{second, outil, caseACocher}) {
+        const bool cochable = bouton == caseACocher;
+        for (const auto &c : cas) {
+            SCOPED_TRACE(bouton->text().toStdString() + " " + c.nom);
+            int premiers = 0;
+            int pressions = 0;
+            const auto a = QObject::connect(premier, &QPushButton::clicked, [&] { ++premiers; });
+            const auto b = QObject::connect(bouton, &QAbstractButton::clicked, [&] { ++pressions; });
+            bouton->setEnabled(true);
+            bouton->setFocus();
+            bouton->setEnabled(c.actif);
+            QTest::keyClick(c.actif ? static_cast<QWidget *>(bouton) : &fenetre, Qt::Key(c.touche), c.modificateurs);
+            EXPECT_EQ(pressions, cochable ? 0 : c.attendus);
+            EXPECT_EQ(premiers, 0);
+            QObject::disconnect(a);
+            QObject::disconnect(b);
+        }
     }
 }
 

@@ -7,7 +7,9 @@
 "play" starts the program in WORKDIR/dossier, registers a new pupil, takes the
 whole test (two answers wrong, so that the second chances come and the
 training has products to teach), reads the verdict, goes on to the training
-and answers one question wrong. Keys go through the X server (xdotool), as a
+and answers one question wrong, goes back to the menu with Tab and Return,
+plays three additions (one wrong first) and two perfectionnement questions
+(the second wrong), going back the same way. Keys go through the X server (xdotool), as a
 keyboard's do. The accessibility bus is read only to know what is on screen,
 that is what a sighted pupil would see, and to wait for it; what the pupil
 hears is what Orca logged as sent to speech. "check" compares the two.
@@ -23,6 +25,9 @@ import time
 QUESTION_TEST = re.compile(r"^\s*(\d+)×(\d+)\s*\?\s*$")
 QUESTION_APPRENTISSAGE = re.compile(r"^\s*(\d+)×(\d+)\s*=\s*$")
 POURCENT = re.compile(r"^\s*(\d+)\s*%\s*$")
+QUESTION_ADDITION = re.compile(r"^\s*(\d+)\+(\d+)=\s*$")
+VALEUR_PERFECTIONNEMENT = re.compile(r"^\s*(\d+)=\s*$")
+FACTEUR = re.compile(r"^(Premier|Second) facteur, ligne (\d)$")
 
 
 class Echec(Exception):
@@ -133,6 +138,23 @@ class Bus:
                 return o
         return None
 
+    def facteurs(self):
+        """The perfectionnement's showing factor fields, in order: (row, first?, text, editable);
+        a factor shown before any key is a given one."""
+        f = self.fenetre_active()
+        champs = []
+        if f is None:
+            return champs
+        for o, etats in self.visibles(f):
+            m = FACTEUR.match(o.name or "") if o.getRoleName() == "text" else None
+            if not m:
+                continue
+            texte = o.queryText().getText(0, -1)
+            champs.append((int(m.group(2)), m.group(1) == "Premier", texte,
+                           etats.contains(self.pyatspi.STATE_EDITABLE)))
+        champs.sort(key=lambda c: (c[0], not c[1]))
+        return champs
+
     def instantane(self):
         """(window name, focused object's (role, name), list of (role, name) showing)."""
         f = self.fenetre_active()
@@ -178,8 +200,23 @@ def question_visible(motif):
     return cond
 
 
+def va_par_tab(bus, nom_re, quoi, fois=25):
+    """Tab until the focus is on the push button named nom_re; then Return.
+    The number of Tabs it took is returned."""
+    motif = re.compile(nom_re)
+    for n in range(fois):
+        _f, focus, _tout = bus.instantane()
+        if focus and focus[0] in ("push button", "toggle button") and motif.search(focus[1] or ""):
+            time.sleep(0.8)
+            touche("Return")
+            return n
+        touche("Tab")
+        time.sleep(0.35)
+    raise Echec("%s jamais atteint avec Tab; vu: %r" % (quoi, bus.instantane()))
+
+
 def joue(programme, dossier_travail):
-    journal = {"questions": [], "moments": []}
+    journal = {"questions": [], "moments": [], "jeux": []}
     dossier = os.path.join(dossier_travail, "dossier")
     os.makedirs(dossier, exist_ok=True)
     sortie = open(os.path.join(dossier_travail, "programme.log"), "w")
@@ -322,6 +359,93 @@ def joue(programme, dossier_travail):
         journal["question_apprentissage_2"] = q.strip()
         moment("apprentissage question 2")
         time.sleep(2.0)
+
+        # Back to the menu from the keyboard, then the additions.
+        moment("retour au menu")
+        journal["tab_retour_apprentissage"] = va_par_tab(bus, r"^Retour", "le retour au menu de l'apprentissage")
+        attend(bus, lambda f, focus, tout: f and "Apprentissage" not in f, "la fenêtre principale")
+        moment("menu 2")
+        va_par_tab(bus, r"^Additions$", "le bouton des additions")
+        debut = time.time()
+        precedente = None
+        for n in range(3):
+            # The next question, or after 3 s the same text asked again.
+            fin = time.monotonic() + 20
+            q = None
+            while time.monotonic() < fin:
+                q = question_visible(QUESTION_ADDITION)(*bus.instantane())
+                if q and (q != precedente or time.time() - debut > 3.0):
+                    break
+                q = None
+                time.sleep(0.1)
+            if not q:
+                raise Echec("pas de question d'addition; vu: %r" % (bus.instantane(),))
+            journal["jeux"].append({"activite": "additions", "texte": q.strip(), "t0": debut, "t": time.time()})
+            a, b = map(int, QUESTION_ADDITION.match(q).groups())
+            time.sleep(1.5)
+            if n == 1:
+                # Wrong first: "NON!", then the right answer.
+                tape_au_pave(a + b + 1 if len(str(a + b + 1)) == len(str(a + b)) else a + b - 1)
+                journal["jeux"][-1]["faux"] = True
+                time.sleep(1.5)
+            journal["jeux"][-1]["t_juste"] = time.time()
+            tape_au_pave(a + b)
+            debut = time.time()
+            precedente = q
+        time.sleep(1.5)
+        journal["jeux"].append({"activite": "fin", "t0": time.time(), "t": time.time()})
+        journal["tab_retour_additions"] = va_par_tab(bus, r"^Retour", "le retour au menu des additions")
+        attend(bus, lambda f, focus, tout: f and "Addition" not in f, "la fenêtre principale")
+
+        # Perfectionnement, level 1: one factor of each row is given.
+        va_par_tab(bus, r"^Perfectionnement$", "le bouton du perfectionnement")
+        debut = time.time()
+        for n in range(2):
+            def question_perfectionnement(fenetre, focus, tout):
+                if not fenetre or "Perfectionnement" not in fenetre or not focus or focus[0] != "text":
+                    return None
+                for role, nom in tout:
+                    if role == "label" and nom and VALEUR_PERFECTIONNEMENT.match(nom):
+                        return nom
+                return None
+            v = attend(bus, question_perfectionnement, "une question du perfectionnement")
+            valeur = int(VALEUR_PERFECTIONNEMENT.match(v).group(1))
+            # Each row shows one factor: the other one is typed.
+            champs = bus.facteurs()
+            reponses = []
+            for ligne in sorted({c[0] for c in champs}):
+                connus = [c[2] for c in champs if c[0] == ligne and c[2]]
+                if not connus:
+                    raise Echec("une ligne du niveau 1 sans facteur donné: %r" % champs)
+                reponses.append(str(valeur // int(connus[0])))
+            journal["jeux"].append({"activite": "perfectionnement", "texte": v.strip(), "t0": debut, "t": time.time()})
+            time.sleep(2.0)
+            for i, reponse in enumerate(reponses):
+                if n == 1 and i == 0:
+                    # One factor wrong, of the same length, and never a lone 1.
+                    juste = int(reponse)
+                    faux = juste + 1 if len(str(juste + 1)) == len(reponse) else juste - 1
+                    reponse = str(3 if faux == 1 else faux)
+                    journal["jeux"][-1]["faux"] = True
+                tape_au_pave(reponse)
+                time.sleep(0.4)
+            attend(bus, focus_est("push button", r"^OK$"), "le bouton OK du perfectionnement")
+            time.sleep(0.5)
+            journal["jeux"][-1]["t_juste"] = time.time()
+            touche("Return")
+            debut = time.time()
+            time.sleep(2.5)
+            if n == 1:
+                attend(bus, focus_est("push button", r"^OK$"), "OK après la correction")
+                moment("correction du perfectionnement")
+                touche("Return")
+                debut = time.time()
+        attend(bus, lambda f, focus, tout: focus and focus[0] == "text", "la question suivante du perfectionnement")
+        time.sleep(2.0)
+        journal["jeux"].append({"activite": "fin", "t0": time.time(), "t": time.time()})
+        journal["tab_retour_perfectionnement"] = va_par_tab(bus, r"^Retour", "le retour au menu du perfectionnement")
+        attend(bus, lambda f, focus, tout: f and "Perfectionnement" not in f, "la fenêtre principale")
+        time.sleep(1.0)
         # Orca writes its log in blocks: a few keys it ignores fill the last one.
         for _ in range(8):
             touche("shift")
@@ -337,16 +461,59 @@ def joue(programme, dossier_travail):
             proc.kill()
 
 
-def paroles(dossier_travail):
-    """What Orca sent to speech, in order."""
+def paroles(dossier_travail, avec_instants=False):
+    """What Orca sent to speech, in order; with avec_instants, as (seconds
+    of the day, phrase)."""
     dites = []
     motif = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(\{'established'|$)")
     with open(os.path.join(dossier_travail, "orca.log"), encoding="utf-8", errors="replace") as f:
         for ligne in f:
             m = motif.match(ligne)
             if m:
-                dites.append(m.group(4))
+                instant = int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
+                dites.append((instant, m.group(4)) if avec_instants else m.group(4))
     return dites
+
+
+def du_jour(t):
+    """A time of the journey in seconds of the day, as Orca's log dates."""
+    h = time.localtime(t)
+    return h.tm_hour * 3600 + h.tm_min * 60 + h.tm_sec + (t % 1)
+
+
+def entre(dites, debut, fin):
+    return [d for instant, d in dites if du_jour(debut) <= instant < du_jour(fin)]
+
+
+def verifie_jeux(journal, datees):
+    """Each game's question heard once while it was asked; "OUI" after a
+    right answer and "NON!" (with the correction, in the perfectionnement)
+    after a wrong one."""
+    erreurs = []
+    jeux = journal.get("jeux", [])
+    if len([j for j in jeux if j["activite"] == "additions"]) < 3 \
+            or len([j for j in jeux if j["activite"] == "perfectionnement"]) < 2:
+        erreurs.append("les jeux n'ont pas été joués jusqu'au bout (%d questions)" % len(jeux))
+    for j, suivante in zip(jeux, jeux[1:]):
+        if j["activite"] == "fin":
+            continue
+        dites = entre(datees, j["t0"], suivante["t0"])
+        fois = sum(1 for d in dites if d.strip().startswith(j["texte"]))
+        print("%s %r dite %d fois: %r" % (j["activite"], j["texte"], fois, dites))
+        if fois != 1:
+            erreurs.append("%s: la question %r dite %d fois" % (j["activite"], j["texte"], fois))
+        if j["activite"] == "perfectionnement" and j.get("faux"):
+            correction = re.compile(r"^(NON!|\d+ erreurs? !) .*%s \d+ × \d+" % re.escape(j["texte"]))
+            if not any(correction.search(d) for d in dites):
+                erreurs.append("perfectionnement: la correction de %r n'a pas été dite" % j["texte"])
+        elif j.get("faux") and not any(d.startswith("NON!") for d in dites):
+            erreurs.append("%s: « NON! » n'a pas été dit après %r" % (j["activite"], j["texte"]))
+        if not j.get("faux"):
+            # "OUI" comes as the answer is taken, when the next question may already be on its way.
+            apres = entre(datees, j["t_juste"], j["t_juste"] + 2.5) if "t_juste" in j else []
+            if not any(d.startswith("OUI") for d in apres):
+                erreurs.append("%s: « OUI » n'a pas été dit après %r: %r" % (j["activite"], j["texte"], apres))
+    return erreurs
 
 
 def verifie(dossier_travail):
@@ -378,9 +545,23 @@ def verifie(dossier_travail):
     correction = journal.get("correction")
     if not correction or not any(correction in d for d in reste):
         erreurs.append("la correction de l'apprentissage (%r) n'a pas été dite" % correction)
-    for cle in ("question_apprentissage", "question_apprentissage_2"):
+    # Each training question heard once between the moment it was asked
+    # and the next.
+    datees = paroles(dossier_travail, avec_instants=True)
+    moments = {m["nom"]: m["t"] for m in journal["moments"]}
+    for cle, debut, fin in (("question_apprentissage", "apprentissage pret", "correction"),
+                            ("question_apprentissage_2", "correction", "retour au menu")):
         q = journal.get(cle)
-        print("%s %r dite %d fois" % (cle, q, sum(1 for d in reste if q and d.strip() == q.strip())))
+        if not q or debut not in moments or fin not in moments:
+            erreurs.append("l'apprentissage n'est pas allé jusqu'à %s" % cle)
+            continue
+        fois = sum(1 for d in entre(datees, moments[debut], moments[fin]) if d.strip() == q.strip())
+        print("%s %r dite %d fois" % (cle, q, fois))
+        if fois != 1:
+            erreurs.append("la question de l'apprentissage %r dite %d fois" % (q, fois))
+    erreurs += verifie_jeux(journal, datees)
+    for cle in ("tab_retour_apprentissage", "tab_retour_additions", "tab_retour_perfectionnement"):
+        print("%s: %r Tab" % (cle, journal.get(cle)))
     print("mot à la fin du champ: %r en %r ms" % (journal.get("mot_en_fin"), journal.get("mot_en_fin_ms")))
     if journal.get("mot_en_fin_ms") is None or journal["mot_en_fin_ms"] > 3000:
         erreurs.append("le champ de réponse n'a pas répondu à la question du mot à la fin de son texte (%s)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A blind pupil takes the whole test and a training step with Orca, keyboard
-# only, and the run fails unless Orca spoke at least 90 % of the questions,
-# the verdict's percentage and the training's correction.
+# A blind pupil takes the whole test, a training step, a few additions and
+# perfectionnement questions with Orca, keyboard only, and the run fails
+# unless Orca spoke at least 90 % of the test's questions, the verdict's
+# percentage, the training's correction, and each training and game question
+# once, with "OUI", "NON!" and the perfectionnement's correction.
 # Usage: run.sh PROGRAM [WORKDIR]   (WORKDIR kept for reading Orca's log)
 set -euo pipefail
 ici="$(cd "$(dirname "$0")" && pwd)"
