@@ -3,6 +3,7 @@
 #include "core/HistoryMerge.h"
 #include "core/Paths.h"
 #include "core/PupilFolders.h"
+#include "core/PupilSuccession.h"
 #include "core/SharedFileLock.h"
 #include "core/ShellLink.h"
 #include "core/SystemServices.h"
@@ -163,7 +164,7 @@ QStringList dossiersClasses(const QString &dossierEtablissement)
 }
 
 bool renomme(SystemServices &system, const QString &fichier1, const QString &nouveauNom, QString *erreur,
-             int *liensRefaits, int attenteVerrouMs)
+             int *liensRefaits, int attenteVerrouMs, const QDateTime &quand)
 {
     if (liensRefaits)
         *liensRefaits = 0;
@@ -193,7 +194,17 @@ bool renomme(SystemServices &system, const QString &fichier1, const QString &nou
     const QString cible = Paths::join(dossier, nouveau + QStringLiteral(".txt"));
     // The session recording takes this lock for its read and write: once we
     // hold it, no session is half written into the old file.
-    const Acte acte = sousVerrou(source, attenteVerrouMs, erreur, [&] { return renommeFichier(source, cible); });
+    // The note first, under the lock every save takes: a session kept on a
+    // workstation, or one being recorded, finds the pupil's new file.
+    const QString depuis = PupilSuccession::moment(quand.isValid() ? quand : QDateTime::currentDateTime());
+    const Acte acte = sousVerrou(source, attenteVerrouMs, erreur, [&] {
+        if (!PupilSuccession::note(source, cible, depuis))
+            return false;
+        if (renommeFichier(source, cible))
+            return true;
+        PupilSuccession::retire(source);
+        return false;
+    });
     if (acte == Acte::Refuse)
         return false;
     if (acte == Acte::Echec)
@@ -238,7 +249,7 @@ bool renomme(SystemServices &system, const QString &fichier1, const QString &nou
     return true;
 }
 
-bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur)
+bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur, const QDateTime &quand)
 {
     QString d1, k1, d2, k2;
     if (!decoupe(fichier1, &d1, &k1) || !decoupe(fichier2, &d2, &k2))
@@ -259,8 +270,16 @@ bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur)
     if (!horsClasse1 && !horsClasse2 && !PupilFolders::sameFile(d1, d2))
         return echec(erreur, QStringLiteral("Les deux fichiers doivent être dans le même dossier d'établissement."));
 
-    if (!HistoryMerge::mergeFiles(f1, f2, erreur))
+    // File 1 is joined into file 2, which is kept: sessions of file 1's pupil
+    // kept on a workstation, or being recorded, go into file 2 from now on.
+    // The note comes first, so that none lands in file 1 after the merge.
+    if (!PupilSuccession::note(f1, f2, PupilSuccession::moment(quand.isValid() ? quand : QDateTime::currentDateTime()),
+                               erreur))
         return false;
+    if (!HistoryMerge::mergeFiles(f1, f2, erreur)) {
+        PupilSuccession::retire(f1);
+        return false;
+    }
     // A class link names a history file of the school folder itself: a file
     // out of class is in no class (a link of its name is another pupil's)
     // and gets no link; the other file keeps its own.
