@@ -224,7 +224,9 @@ void transmetDossier(Contexte &ctx, const QString &dossierLocal, const QString &
             ctx.bilan.complet = false;
             return;
         }
-        transmetFichier(ctx, Paths::join(dossierLocal, nom), Paths::join(dossierServeur, nom));
+        // The server's copy whatever its capitals, as the server itself would find it.
+        const QString existant = PupilFolders::existingName(dossierServeur, nom);
+        transmetFichier(ctx, Paths::join(dossierLocal, nom), Paths::join(dossierServeur, existant.isEmpty() ? nom : existant));
     }
 }
 

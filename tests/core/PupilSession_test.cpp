@@ -766,6 +766,7 @@ TEST_F(SessionFixture, KeptAndRunningSessionsOfARenamedPupilGoIntoHisNewFile)
                                  ecoleLocale + QStringLiteral("/Dupont_Jean.txt")));
     ASSERT_TRUE(QDir().mkpath(ecole + QStringLiteral("/2006-2007/61")));
     FakeSystem professeur(QStringLiteral("PROF"));
+    professeur.recycleRemoves = true;
     QString erreur;
     ASSERT_TRUE(PupilFileMaintenance::renomme(professeur, ecole + QStringLiteral("/Dupont_Jean.txt"),
                                               QStringLiteral("Dupond_Jean"), &erreur, nullptr, 2000,
