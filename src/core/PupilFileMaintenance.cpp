@@ -107,6 +107,14 @@ bool renommeFichier(const QString &source, const QString &cible)
 #endif
 }
 
+// A history file, or the copy a save left beside it when the server deleted
+// the file and then refused to put the copy in its place: the lock's holder
+// puts it back (HistoryMerge::restoreCopies) before anything is done.
+bool present(const QString &fichier)
+{
+    return QFileInfo(fichier).isFile() || !TextFile::copiesOf(fichier).isEmpty();
+}
+
 // True when `dossier` is the out-of-class folder of the school folder `ecole`.
 bool dansHorsClasse(const QString &dossier, const QString &ecole)
 {
@@ -173,7 +181,7 @@ bool renomme(SystemServices &system, const QString &fichier1, const QString &nou
     if (!decoupe(fichier1, &dossier, &ancien))
         return echec(erreur, QStringLiteral("Choisissez d'abord le fichier à renommer (un fichier .txt d'élève)."));
     const QString source = Paths::join(dossier, ancien + QStringLiteral(".txt"));
-    if (!QFileInfo(source).isFile())
+    if (!present(source))
         return echec(erreur, QStringLiteral("Le fichier %1 n'existe pas.").arg(natif(source)));
 
     const QString nouveau = nouveauNom.trimmed();
@@ -198,7 +206,7 @@ bool renomme(SystemServices &system, const QString &fichier1, const QString &nou
     // workstation, or one being recorded, finds the pupil's new file.
     const QString depuis = PupilSuccession::moment(quand.isValid() ? quand : QDateTime::currentDateTime());
     const Acte acte = sousVerrou(source, attenteVerrouMs, erreur, [&] {
-        if (!PupilSuccession::note(source, cible, depuis))
+        if (!QFileInfo(source).isFile() || !PupilSuccession::note(source, cible, depuis))
             return false;
         if (renommeFichier(source, cible))
             return true;
@@ -257,7 +265,7 @@ bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur,
     const QString f1 = Paths::join(d1, k1 + QStringLiteral(".txt"));
     const QString f2 = Paths::join(d2, k2 + QStringLiteral(".txt"));
     for (const QString &f : {f1, f2}) {
-        if (!QFileInfo(f).isFile())
+        if (!present(f))
             return echec(erreur, QStringLiteral("Le fichier %1 n'existe pas.").arg(natif(f)));
     }
     if (PupilFolders::sameFile(f1, f2))

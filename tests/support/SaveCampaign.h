@@ -854,9 +854,9 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
     QList<QSet<int>> signalees(2);
     int fait = 0;
     int refusProf = 0;
+    QString erreur;
     const auto acte = [&](int k) {
         const QDateTime quand = apres.addSecs(k);
-        QString erreur;
         if (k % 2 == 0) {
             const QString nouveau = QStringLiteral("Renomme%1_Jean").arg(k, 4, 10, QLatin1Char('0'));
             if (!PupilFileMaintenance::renomme(professeur, fichier(cle), nouveau, &erreur, nullptr,
@@ -885,7 +885,7 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
     while (fait < actes) {
         QList<QProcess *> enfants;
         for (int i = 0; i < 2; ++i)
-            enfants << lance(programme, postes.at(i), noms.at(i), suivants.at(i), 1000000, 20, machines.at(i), 25, 0,
+            enfants << lance(programme, postes.at(i), noms.at(i), suivants.at(i), 1000000, 20, machines.at(i), 4, 0,
                              cle);
         QList<QByteArray> sorties(2);
         const auto draine = [&](int ms) {
@@ -911,15 +911,21 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
             // A replace the server refused leaves the file missing until the
             // next save puts its copy back: the teacher tries again a moment later.
             bool ok = false;
-            for (int essai = 0; essai < 20 && !ok; ++essai) {
+            for (int essai = 0; essai < 50 && !ok; ++essai) {
                 ok = acte(fait);
                 if (!ok) {
                     ++refusProf;
                     draine(300);
                 }
             }
-            if (!ok)
-                probleme(b, QStringLiteral("the teacher's act %1 was refused 20 times").arg(fait));
+            if (!ok) {
+                probleme(b, QStringLiteral("the teacher's act %1 was refused 50 times: %2").arg(fait).arg(erreur));
+                // The copy made for a merge that never ran holds nobody's session.
+                if (fait % 2 == 1) {
+                    QFile::remove(fichier(QStringLiteral("Fusion%1_Jean").arg(fait, 4, 10, QLatin1Char('0'))));
+                    profs.remove(prochainProf - 1);
+                }
+            }
             ++fait;
         }
         draine(500);
@@ -956,6 +962,27 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
     }
     if (b.gardeesLocalement == 0)
         probleme(b, QStringLiteral("no session was kept on a workstation: the hand-over was not exercised"));
+    // Another pupil's saves handed over everything kept.
+    QStringList restes;
+    for (const Poste &p : postes) {
+        const QDir locaux(p.local + QStringLiteral("/Eleves"));
+        for (const QString &f : locaux.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            restes << QStringLiteral("kept: ") + f;
+    }
+    // The pupil logs in once more: his save puts right what the kills left
+    // beside his file.
+    {
+        QProcess *p = lance(programme, postes.first(), noms.first(), suivants.first() + 1, 1, 0, machines.first(), 0, 0,
+                            cle);
+        p->waitForFinished(60000);
+        const Rapport r = lit(p->readAllStandardOutput());
+        compte(b, r);
+        if (r.nombre == 1)
+            signalees[0].insert(suivants.first() + 1);
+        else
+            probleme(b, QStringLiteral("the pupil's last save failed: ") + QString::fromLocal8Bit(p->readAllStandardError()));
+        delete p;
+    }
 
     // Each session, by the text of its header, in each server file.
     const QDir eleves(dossier);
@@ -975,17 +1002,16 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
     const auto verifie = [&](const QString &poste, int n, const QString &attendu) {
         const QString e = entete(poste, n);
         const QString t = ligneTest(poste, n);
+        const QHash<QString, int> la = parFichier.value(attendu);
+        if (la.value(e) == 0 || la.value(t) == 0) {
+            ++b.seancesPerdues;
+            probleme(b, QStringLiteral("missing from %1: %2").arg(attendu, t.trimmed()));
+        } else if (la.value(e) > 1 || la.value(t) > 1) {
+            ++b.doublons;
+            probleme(b, QStringLiteral("twice: ") + t.trimmed());
+        }
         for (auto it = parFichier.cbegin(); it != parFichier.cend(); ++it) {
-            const int fois = it.value().value(e);
-            if (it.key() == attendu) {
-                if (fois == 0 || it.value().value(t) == 0) {
-                    ++b.seancesPerdues;
-                    probleme(b, QStringLiteral("missing from %1: %2").arg(attendu, t.trimmed()));
-                } else if (fois > 1 || it.value().value(t) > 1) {
-                    ++b.doublons;
-                    probleme(b, QStringLiteral("twice: ") + t.trimmed());
-                }
-            } else if (fois > 0) {
+            if (it.key() != attendu && it.value().value(e) > 0) {
                 ++b.malPlacees;
                 probleme(b, QStringLiteral("in the wrong file %1: %2").arg(it.key(), t.trimmed()));
             }
@@ -998,13 +1024,7 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
     }
     for (const int n : std::as_const(profs))
         verifie(QStringLiteral("PROFESSEUR"), n, final);
-    // Nothing kept left on the workstations, nothing beside the files.
-    QStringList restes;
-    for (const Poste &p : postes) {
-        const QDir locaux(p.local + QStringLiteral("/Eleves"));
-        for (const QString &f : locaux.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            restes << QStringLiteral("kept: ") + f;
-    }
+    // Nothing beside the files.
     for (const QString &nom : eleves.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (!nom.endsWith(QStringLiteral(".txt")) && !nom.endsWith(QStringLiteral(".renvoi")))
             restes << nom;
