@@ -219,6 +219,17 @@ void transmetDossier(Contexte &ctx, const QString &dossierLocal, const QString &
 {
     QStringList noms;
     PupilFolders::listFiles(dossierLocal, QStringLiteral("*.txt"), &noms);
+    // What a save killed on this workstation left beside a kept file that
+    // has gone since (a copy, its lock): taking that file's lock clears the
+    // lock, and puts a whole copy back as the file, which then goes too.
+    QStringList restes;
+    PupilFolders::listFiles(dossierLocal, QStringLiteral("*.txt.*"), &restes);
+    for (const QString &reste : std::as_const(restes)) {
+        const qsizetype fin = reste.indexOf(QStringLiteral(".txt."), 0, Qt::CaseInsensitive);
+        const QString nom = reste.left(fin + 4);
+        if (fin > 0 && !noms.contains(nom))
+            noms.append(nom);
+    }
     for (const QString &nom : std::as_const(noms)) {
         if (ctx.options.delaiMs >= 0 && ctx.reste() <= 0) {
             ctx.bilan.complet = false;

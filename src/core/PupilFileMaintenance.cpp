@@ -208,8 +208,14 @@ bool renomme(SystemServices &system, const QString &fichier1, const QString &nou
     const Acte acte = sousVerrou(source, attenteVerrouMs, erreur, [&] {
         if (!QFileInfo(source).isFile() || !PupilSuccession::note(source, cible, depuis))
             return false;
-        if (renommeFichier(source, cible))
+        if (renommeFichier(source, cible)) {
+            // A copy cut by a save killed a moment ago stays until it is old
+            // enough (it might be a stalled writer's): it follows the file,
+            // whose next lock holder clears it.
+            for (const QString &copie : TextFile::copiesOf(source))
+                renommeFichier(copie, cible + copie.mid(source.size()));
             return true;
+        }
         PupilSuccession::retire(source);
         return false;
     });
@@ -317,7 +323,14 @@ bool supprime(SystemServices &system, const QString &dossierProgramme, const QSt
     const QString base = PupilFolders::freeRecycleBase(dossierProgramme, cle);
     QString raison;
     const Acte acte = sousVerrou(chemin, SharedFileLock::kWaitMs, erreur, [&] {
-        return PupilFolders::moveToRecycleFolder(dossierProgramme, chemin, &raison, base + QStringLiteral(".txt"));
+        if (!PupilFolders::moveToRecycleFolder(dossierProgramme, chemin, &raison, base + QStringLiteral(".txt")))
+            return false;
+        // A copy cut by a save killed a moment ago would stay beside a name
+        // nobody locks again: it goes with the file.
+        for (const QString &copie : TextFile::copiesOf(chemin))
+            PupilFolders::moveToRecycleFolder(dossierProgramme, copie, nullptr,
+                                              base + QStringLiteral(".txt") + copie.mid(chemin.size()));
+        return true;
     });
     if (acte == Acte::Refuse)
         return false;
