@@ -169,47 +169,45 @@ struct Contexte
     }
 };
 
-// One kept file, under its lock on the workstation, so that a session kept
-// meanwhile by this workstation's own save is never removed with it.
+// One kept file. Its lock on the workstation is held only to read it and,
+// once its sessions are on the server, to remove it if nothing was added
+// meanwhile: this workstation's own save, keeping a session while the
+// server is slow, must not wait on the hand-over's server waits. A file that
+// gained a session meanwhile stays for the next hand-over (what is on the
+// server already is not added twice).
 void transmetFichier(Contexte &ctx, const QString &local, const QString &serveur)
 {
-    const int attente = ctx.reste();
-    if (attente <= 0) {
+    const auto echec = [&](const QString &erreur) {
         ctx.bilan.complet = false;
-        return;
-    }
-    SharedFileLock verrou(local);
-    QString erreur;
-    if (!verrou.lock(&erreur, attente)) {
-        ctx.bilan.complet = false;
-        ctx.bilan.erreurs << erreur;
-        return;
-    }
-    if (!HistoryMerge::restoreCopies(local, [&] { return verrou.stillOwned(); }, verrou.serverNow(), &erreur)) {
-        ctx.bilan.complet = false;
-        ctx.bilan.erreurs << erreur;
-        return;
-    }
-    QStringList lignes;
-    bool manquant = false;
-    if (!TextFile::loadLines(local, &lignes, &erreur, &manquant)) {
-        if (!manquant) {
-            ctx.bilan.complet = false;
+        if (!erreur.isEmpty())
             ctx.bilan.erreurs << erreur;
-        }
-        return;
+    };
+    QString erreur;
+    QStringList lignes;
+    {
+        const int attente = ctx.reste();
+        if (attente <= 0)
+            return echec(QString());
+        SharedFileLock verrou(local);
+        if (!verrou.lock(&erreur, attente))
+            return echec(erreur);
+        if (!HistoryMerge::restoreCopies(local, [&] { return verrou.stillOwned(); }, verrou.serverNow(), &erreur))
+            return echec(erreur);
+        bool manquant = false;
+        if (!TextFile::loadLines(local, &lignes, &erreur, &manquant))
+            return manquant ? void() : echec(erreur);
     }
     QStringList destinations;
-    if (!ajoute(lignes, serveur, std::max(1, ctx.reste()), &destinations, &erreur)) {
-        ctx.bilan.complet = false;
-        ctx.bilan.erreurs << erreur;
-        return;
-    }
-    if (!verrou.stillOwned() || !ctx.retireFichier(local)) {
-        ctx.bilan.complet = false;
-        ctx.bilan.erreurs << QStringLiteral("Le fichier %1 n'a pas pu être retiré.").arg(QDir::toNativeSeparators(local));
-        return;
-    }
+    if (!ajoute(lignes, serveur, std::max(1, ctx.reste()), &destinations, &erreur))
+        return echec(erreur);
+    SharedFileLock verrou(local);
+    QStringList maintenant;
+    if (!verrou.lock(&erreur, std::max(1, ctx.reste())) || !TextFile::loadLines(local, &maintenant, &erreur))
+        return echec(erreur);
+    if (maintenant != lignes || !TextFile::copiesOf(local).isEmpty() || !verrou.stillOwned())
+        return echec(QString());
+    if (!ctx.retireFichier(local))
+        return echec(QStringLiteral("Le fichier %1 n'a pas pu être retiré.").arg(QDir::toNativeSeparators(local)));
     ++ctx.bilan.fichiers;
     ctx.destinations.insert(PupilKey::keyOfFile(QFileInfo(local).fileName()),
                             destinations.isEmpty() ? serveur : destinations.last());
