@@ -3,7 +3,8 @@
 // TABULON_CAMPAIGN_STOPS=n adds n stops (SIGSTOP past the take-over time) of
 // a workstation while another saves; TABULON_CAMPAIGN_REFUSED=n adds n kills
 // of recorders whose replaces on the server delete the file, then are
-// refused one time in ten.
+// refused one time in ten. TABULON_CAMPAIGN_KEPT=n adds n renames and merges
+// by the teacher while two workstations keep sessions on their own disks.
 // With two folders (the two workstations' mounts of one share, as
 // scripts/school-share.sh prints them), workstation A works through the first
 // and workstation B through the second; with one, both work in it; with none,
@@ -46,7 +47,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         for (const QString &p : b.problemes)
             std::printf("  %s\n", qPrintable(p));
-        ok = ok && b.problemes.isEmpty() && b.seancesPerdues == 0 && b.fichiersCoupes == 0 && b.doublons == 0
+        ok = ok && b.problemes.isEmpty() && b.seancesPerdues == 0 && b.fichiersCoupes == 0 && b.doublons == 0 && b.malPlacees == 0
              && b.copiesRestantes == 0 && b.attenteMaxMs <= SaveCampaign::kAttenteMaxMs;
     };
     if (tues > 0)
@@ -67,6 +68,10 @@ int main(int argc, char **argv)
     if (refusees > 0)
         rapporte("refused replaces",
                  SaveCampaign::coupures(programme, postes("refus"), refusees, 20261211, 5000, 10));
+    const int gardees = qEnvironmentVariableIntValue("TABULON_CAMPAIGN_KEPT");
+    if (gardees > 0)
+        rapporte("kept sessions, renames and merges",
+                 SaveCampaign::gardees(programme, postes("gardees"), gardees, 20261212));
     QDir(racineA).removeRecursively();
     return ok ? 0 : 1;
 }

@@ -8,9 +8,10 @@ struct Environment;
 
 // A workstation that could not reach the server kept its pupils' files in its
 // own folder ("MODE MONOPOSTE"). Once the server answers again, those files go
-// to the server: merged into the server's copy when there is one, copied
-// otherwise; the local file then goes to "CorbeilleTabulon" and the local
-// class links are recreated on the server.
+// to the server: each session into the file its pupil has now (the server's
+// copy of that name, unless the teacher renamed or joined it since; see
+// KeptSessions); the local file then goes to "CorbeilleTabulon" and the local
+// class links of every school year are recreated on the server.
 namespace MonopostCleanup {
 
 inline const QString kTitreInformation = QStringLiteral("Pour information:");

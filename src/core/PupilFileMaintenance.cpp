@@ -3,6 +3,7 @@
 #include "core/HistoryMerge.h"
 #include "core/Paths.h"
 #include "core/PupilFolders.h"
+#include "core/PupilSuccession.h"
 #include "core/SharedFileLock.h"
 #include "core/ShellLink.h"
 #include "core/SystemServices.h"
@@ -106,6 +107,14 @@ bool renommeFichier(const QString &source, const QString &cible)
 #endif
 }
 
+// A history file, or the copy a save left beside it when the server deleted
+// the file and then refused to put the copy in its place: the lock's holder
+// puts it back (HistoryMerge::restoreCopies) before anything is done.
+bool present(const QString &fichier)
+{
+    return QFileInfo(fichier).isFile() || !TextFile::copiesOf(fichier).isEmpty();
+}
+
 // True when `dossier` is the out-of-class folder of the school folder `ecole`.
 bool dansHorsClasse(const QString &dossier, const QString &ecole)
 {
@@ -163,7 +172,7 @@ QStringList dossiersClasses(const QString &dossierEtablissement)
 }
 
 bool renomme(SystemServices &system, const QString &fichier1, const QString &nouveauNom, QString *erreur,
-             int *liensRefaits, int attenteVerrouMs)
+             int *liensRefaits, int attenteVerrouMs, const QDateTime &quand)
 {
     if (liensRefaits)
         *liensRefaits = 0;
@@ -172,7 +181,7 @@ bool renomme(SystemServices &system, const QString &fichier1, const QString &nou
     if (!decoupe(fichier1, &dossier, &ancien))
         return echec(erreur, QStringLiteral("Choisissez d'abord le fichier à renommer (un fichier .txt d'élève)."));
     const QString source = Paths::join(dossier, ancien + QStringLiteral(".txt"));
-    if (!QFileInfo(source).isFile())
+    if (!present(source))
         return echec(erreur, QStringLiteral("Le fichier %1 n'existe pas.").arg(natif(source)));
 
     const QString nouveau = nouveauNom.trimmed();
@@ -193,7 +202,23 @@ bool renomme(SystemServices &system, const QString &fichier1, const QString &nou
     const QString cible = Paths::join(dossier, nouveau + QStringLiteral(".txt"));
     // The session recording takes this lock for its read and write: once we
     // hold it, no session is half written into the old file.
-    const Acte acte = sousVerrou(source, attenteVerrouMs, erreur, [&] { return renommeFichier(source, cible); });
+    // The note first, under the lock every save takes: a session kept on a
+    // workstation, or one being recorded, finds the pupil's new file.
+    const QString depuis = PupilSuccession::moment(quand.isValid() ? quand : QDateTime::currentDateTime());
+    const Acte acte = sousVerrou(source, attenteVerrouMs, erreur, [&] {
+        if (!QFileInfo(source).isFile() || !PupilSuccession::note(source, cible, depuis))
+            return false;
+        if (renommeFichier(source, cible)) {
+            // A copy cut by a save killed a moment ago stays until it is old
+            // enough (it might be a stalled writer's): it follows the file,
+            // whose next lock holder clears it.
+            for (const QString &copie : TextFile::copiesOf(source))
+                renommeFichier(copie, cible + copie.mid(source.size()));
+            return true;
+        }
+        PupilSuccession::retire(source);
+        return false;
+    });
     if (acte == Acte::Refuse)
         return false;
     if (acte == Acte::Echec)
@@ -238,7 +263,7 @@ bool renomme(SystemServices &system, const QString &fichier1, const QString &nou
     return true;
 }
 
-bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur)
+bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur, const QDateTime &quand)
 {
     QString d1, k1, d2, k2;
     if (!decoupe(fichier1, &d1, &k1) || !decoupe(fichier2, &d2, &k2))
@@ -246,7 +271,7 @@ bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur)
     const QString f1 = Paths::join(d1, k1 + QStringLiteral(".txt"));
     const QString f2 = Paths::join(d2, k2 + QStringLiteral(".txt"));
     for (const QString &f : {f1, f2}) {
-        if (!QFileInfo(f).isFile())
+        if (!present(f))
             return echec(erreur, QStringLiteral("Le fichier %1 n'existe pas.").arg(natif(f)));
     }
     if (PupilFolders::sameFile(f1, f2))
@@ -259,8 +284,16 @@ bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur)
     if (!horsClasse1 && !horsClasse2 && !PupilFolders::sameFile(d1, d2))
         return echec(erreur, QStringLiteral("Les deux fichiers doivent être dans le même dossier d'établissement."));
 
-    if (!HistoryMerge::mergeFiles(f1, f2, erreur))
+    // File 1 is joined into file 2, which is kept: sessions of file 1's pupil
+    // kept on a workstation, or being recorded, go into file 2 from now on.
+    // The note comes first, so that none lands in file 1 after the merge.
+    if (!PupilSuccession::note(f1, f2, PupilSuccession::moment(quand.isValid() ? quand : QDateTime::currentDateTime()),
+                               erreur))
         return false;
+    if (!HistoryMerge::mergeFiles(f1, f2, erreur)) {
+        PupilSuccession::retire(f1);
+        return false;
+    }
     // A class link names a history file of the school folder itself: a file
     // out of class is in no class (a link of its name is another pupil's)
     // and gets no link; the other file keeps its own.
@@ -290,7 +323,14 @@ bool supprime(SystemServices &system, const QString &dossierProgramme, const QSt
     const QString base = PupilFolders::freeRecycleBase(dossierProgramme, cle);
     QString raison;
     const Acte acte = sousVerrou(chemin, SharedFileLock::kWaitMs, erreur, [&] {
-        return PupilFolders::moveToRecycleFolder(dossierProgramme, chemin, &raison, base + QStringLiteral(".txt"));
+        if (!PupilFolders::moveToRecycleFolder(dossierProgramme, chemin, &raison, base + QStringLiteral(".txt")))
+            return false;
+        // A copy cut by a save killed a moment ago would stay beside a name
+        // nobody locks again: it goes with the file.
+        for (const QString &copie : TextFile::copiesOf(chemin))
+            PupilFolders::moveToRecycleFolder(dossierProgramme, copie, nullptr,
+                                              base + QStringLiteral(".txt") + copie.mid(chemin.size()));
+        return true;
     });
     if (acte == Acte::Refuse)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -22,14 +23,19 @@ QStringList dossiersClasses(const QString &dossierEtablissement);
 // the name is not a pupil key ("Nom_Prénom") that can stand as a file name,
 // or when a pupil of that name already exists. liensRefaits: how many links.
 // attenteVerrouMs: how long a session being recorded elsewhere is waited for.
+// The old name keeps a note (PupilSuccession) that sessions started before
+// `quand` (now when not given) belong to the new file.
 bool renomme(SystemServices &system, const QString &fichier1, const QString &nouveauNom, QString *erreur,
-             int *liensRefaits = nullptr, int attenteVerrouMs = 10000);
+             int *liensRefaits = nullptr, int attenteVerrouMs = 10000, const QDateTime &quand = QDateTime());
 
 // Merges the two histories (both files receive the merged lines), then makes
 // each pupil a member of every class that either belonged to. Both files
 // must exist and lie in the same establishment folder, or one in it and the
-// other in its "Hors classe" folder (that one gets no class link).
-bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur);
+// other in its "Hors classe" folder (that one gets no class link). File 1,
+// which the teacher then deletes, keeps a note (PupilSuccession) that
+// sessions of its pupil started before `quand` (now) go into file 2.
+bool fusionne(const QString &fichier1, const QString &fichier2, QString *erreur,
+              const QDateTime &quand = QDateTime());
 
 // Moves the history file (and its personal settings) to the program's
 // recycle folder "CorbeilleTabulon", and sends its class links to the

@@ -5,11 +5,15 @@
 #include "core/Dates.h"
 #include "core/HistoryLines.h"
 #include "core/HistoryMerge.h"
+#include "core/KeptSessions.h"
 #include "core/IniFile.h"
 #include "core/ItemSelection.h"
 #include "core/Paths.h"
 #include "core/PersonalConfig.h"
+#include "core/PupilFolders.h"
 #include "core/PupilHistory.h"
+#include "core/PupilKey.h"
+#include "core/PupilSuccession.h"
 #include "core/SharedFileLock.h"
 #include "core/ShellLink.h"
 #include "core/SystemServices.h"
@@ -45,19 +49,35 @@ int resteMs(const QElapsedTimer &depuis, qint64 delaiMs)
     return int(std::max<qint64>(0, delaiMs - depuis.elapsed()));
 }
 
+// Where a session that started at `debut` goes (PupilSuccession); a null
+// `debut` keeps it where it is (this workstation's own folder).
+QString destination(const QString &origine, const QString &debut)
+{
+    return debut.isNull() ? origine : QDir::cleanPath(PupilSuccession::fichierActuel(origine, debut));
+}
+
 // One read-modify-write under the file's lock. *perdu: the lock was taken
 // over meanwhile (this process stalled past the stale time) and nothing was
-// replaced since.
-bool enregistre_sous_verrou(const QString &fichier, const QStringList &seance, QStringList *historique,
-                            QString *raison, bool *occupe, int attenteMs, bool *perdu)
+// replaced since. *ailleurs: the teacher renamed or joined the pupil's file
+// (origine) while the lock was awaited; the session goes there instead.
+bool enregistre_sous_verrou(const QString &origine, const QString &debut, const QString &fichier,
+                            const QStringList &seance, QStringList *historique, QString *raison, bool *occupe,
+                            int attenteMs, bool *perdu, QString *ailleurs)
 {
     *perdu = false;
+    ailleurs->clear();
     QElapsedTimer depuis;
     depuis.start();
     SharedFileLock verrou(fichier);
     if (!verrou.lock(raison, attenteMs)) {
         if (occupe)
             *occupe = verrou.wasBusy();
+        return false;
+    }
+    // The teacher's note is written under this lock: read now, it is the last word.
+    const QString actuel = destination(origine, debut);
+    if (actuel != QDir::cleanPath(fichier)) {
+        *ailleurs = actuel;
         return false;
     }
     const auto proprietaire = [&] { return verrou.stillOwned(); };
@@ -97,10 +117,15 @@ bool enregistre_sous_verrou(const QString &fichier, const QStringList &seance, Q
 // Adds the session to the file as it is on disk now, under its lock; the
 // lines of the file as saved go to *historique. With dossierRequis, a folder
 // that is gone (a share that was unmounted) is not made again. A lock lost
-// on the way starts the save again from a fresh read, within attenteMs.
-bool enregistre_dans(const QString &fichier, const QStringList &seance, bool dossierRequis, QStringList *historique,
-                     QString *raison, int attenteMs, bool *occupe = nullptr)
+// on the way starts the save again from a fresh read, within attenteMs. With
+// a `debut` (the session's start), the session goes into the file the pupil
+// has now, should the teacher have renamed him or joined his file into
+// another since it started; that file goes to *final.
+bool enregistre_dans(const QString &origine, const QStringList &seance, bool dossierRequis, QStringList *historique,
+                     QString *raison, int attenteMs, bool *occupe = nullptr, const QString &debut = QString(),
+                     QString *final = nullptr)
 {
+    QString fichier = destination(QDir::cleanPath(origine), debut);
     const QString dossier = QFileInfo(fichier).absolutePath();
     if (dossierRequis && !QFileInfo(dossier).isDir()) {
         *raison = QStringLiteral("Le dossier %1 n'est pas accessible.").arg(QDir::toNativeSeparators(dossier));
@@ -110,9 +135,17 @@ bool enregistre_dans(const QString &fichier, const QStringList &seance, bool dos
     depuis.start();
     for (;;) {
         bool perdu = false;
-        if (enregistre_sous_verrou(fichier, seance, historique, raison, occupe,
-                                   std::max(1, resteMs(depuis, attenteMs)), &perdu))
+        QString ailleurs;
+        if (enregistre_sous_verrou(QDir::cleanPath(origine), debut, fichier, seance, historique, raison, occupe,
+                                   std::max(1, resteMs(depuis, attenteMs)), &perdu, &ailleurs)) {
+            if (final)
+                *final = fichier;
             return true;
+        }
+        if (!ailleurs.isEmpty() && resteMs(depuis, attenteMs) > 0) {
+            fichier = ailleurs;
+            continue;
+        }
         if (!perdu || resteMs(depuis, attenteMs) <= 0)
             return false;
     }
@@ -141,30 +174,43 @@ struct EssaiServeur
 {
     bool enregistre = false;
     bool occupe = false;
-    // Sessions kept on this workstation went in with it.
-    bool transmis = false;
+    // The pupil's file it went into (another than his own when the teacher
+    // renamed him meanwhile).
+    QString fichier;
     QStringList historique;
     QString raison;
 };
 
-// The save on the server, then, when there is one, the hand-over of what an
-// earlier save had to keep on this workstation (local): it goes in with the
-// first save that reaches the server again, rather than waiting for the next
-// start. The merge drops what the server already holds, so a session handed
-// over twice (a crash between the merge and the removal) is still there once.
-// Works on its own copies only, so that it can run on a thread of its own.
-EssaiServeur essai_serveur(const QString &fichier, const QStringList &seance, const QString &local, int attenteMs,
-                           const QElapsedTimer &depuis, int limiteMs)
+// The school folders, the workstation's and the server's, whose kept files
+// go to the server with a save that reaches it; empty when there are none.
+struct Ecoles
+{
+    QString locale;
+    QString serveur;
+};
+
+// The save on the server, then, when it reached the server, the hand-over
+// of every session an earlier save had to keep on this workstation, whoever
+// its pupil (KeptSessions), within what is left of limiteMs: rather than
+// waiting for that pupil's next save here or the next start. The merge drops
+// what the server already holds, so a session handed over twice (a crash
+// between the merge and the removal) is still there once. Works on its own
+// copies only, so that it can run on a thread of its own.
+EssaiServeur essai_serveur(const QString &fichier, const QStringList &seance, const QString &debut,
+                           const Ecoles &ecoles, int attenteMs, const QElapsedTimer &depuis, int limiteMs)
 {
     EssaiServeur r;
-    r.enregistre = enregistre_dans(fichier, seance, !local.isEmpty(), &r.historique, &r.raison, attenteMs, &r.occupe);
+    r.enregistre = enregistre_dans(fichier, seance, !ecoles.locale.isEmpty(), &r.historique, &r.raison, attenteMs,
+                                   &r.occupe, debut, &r.fichier);
     const int reste = resteMs(depuis, limiteMs);
-    if (!r.enregistre || local.isEmpty() || reste <= 0 || !QFileInfo::exists(local))
+    if (!r.enregistre || ecoles.locale.isEmpty() || reste <= 0)
         return r;
-    // Failing here, it is tried again at the next save, or by the next start's clean-up.
-    r.transmis = HistoryMerge::mergeFiles(local, fichier, nullptr, reste);
-    if (r.transmis)
-        r.historique = TextFile::loadLines(fichier);
+    // What is left, or fails, goes at a later save, or by the next start's clean-up.
+    KeptSessions::Options options;
+    options.delaiMs = reste;
+    const KeptSessions::Bilan bilan = KeptSessions::transmetTout(ecoles.locale, ecoles.serveur, options);
+    if (bilan.fichiers > 0)
+        r.historique = TextFile::loadLines(r.fichier);
     return r;
 }
 
@@ -174,17 +220,17 @@ EssaiServeur essai_serveur(const QString &fichier, const QStringList &seance, co
 // without it (the session is kept on this workstation); the thread finishes
 // alone, on its own copies, and should it still write the session to the
 // server, the hand-over later finds it there and adds it only once.
-EssaiServeur essai_serveur_dans_le_delai(const QString &fichier, const QStringList &seance, const QString &local,
-                                         int attenteMs)
+EssaiServeur essai_serveur_dans_le_delai(const QString &fichier, const QStringList &seance, const QString &debut,
+                                         const Ecoles &ecoles, int attenteMs)
 {
     auto promesse = std::make_shared<std::promise<EssaiServeur>>();
     std::future<EssaiServeur> resultat = promesse->get_future();
     const int delai = std::max(attenteMs + 300, kDelaiEnregistrementMs - kReserveLocaleMs / 2);
-    std::thread([promesse, fichier, seance, local, attenteMs, delai] {
+    std::thread([promesse, fichier, seance, debut, ecoles, attenteMs, delai] {
         QElapsedTimer depuis;
         depuis.start();
         // The hand-over stops in time for its result to be waited for.
-        promesse->set_value(essai_serveur(fichier, seance, local, attenteMs, depuis, delai - 200));
+        promesse->set_value(essai_serveur(fichier, seance, debut, ecoles, attenteMs, depuis, delai - 200));
     }).detach();
     if (resultat.wait_for(std::chrono::milliseconds(delai)) == std::future_status::ready)
         return resultat.get();
@@ -194,13 +240,34 @@ EssaiServeur essai_serveur_dans_le_delai(const QString &fichier, const QStringLi
     return r;
 }
 
-// Once the kept sessions are on the server: the local copy and its class link go.
-void apres_transmission(const SessionState &state, const Environment &env, const QString &local)
+// The school folder on the server that holds the pupil's file, and the same
+// place on this workstation; empty when the file is not on a server.
+Ecoles ecoles_de(const SessionState &state, const Environment &env, const QString &fichier)
 {
-    QFile::remove(local);
-    const QString classeLocale = place_locale(state, env, state.eleve.dossier_classe);
-    if (!classeLocale.isEmpty() && !state.eleve.cle_eleve.isEmpty())
-        QFile::remove(Paths::join(classeLocale, state.eleve.cle_eleve + QStringLiteral(".lnk")));
+    QString serveur = QFileInfo(fichier).absolutePath();
+    if (QFileInfo(serveur).fileName().compare(PupilFolders::kHorsClasse, Qt::CaseInsensitive) == 0)
+        serveur = QFileInfo(serveur).absolutePath();
+    const QString locale = place_locale(state, env, serveur);
+    if (locale.isEmpty())
+        return {};
+    return {locale, serveur};
+}
+
+// The start of the session, as its header gives it (a session recorded
+// before has its header in front already).
+QString debut_de(const SessionState &state, const QStringList &seance)
+{
+    if (!seance.isEmpty()) {
+        const QString debut = PupilSuccession::debutDe(seance.first());
+        if (!debut.isEmpty())
+            return debut;
+    }
+    const QString entete = HistoryLines::entete_seance(state.jour_semaine, state.date_du_jour,
+                                                       state.heure_debut_seance, state.heure_debut_seance, QString());
+    // A state without a date (it never came from an identification) goes
+    // where any earlier session of that name goes.
+    const QString debut = PupilSuccession::debutDe(entete);
+    return debut.isNull() ? QStringLiteral("") : debut;
 }
 
 enum class Resultat { Serveur, GardeeLocalement, Echec };
@@ -227,21 +294,29 @@ Resultat enregistre_historique(SessionState &state, const Environment &env, QStr
     QElapsedTimer depuis;
     depuis.start();
     const QString local = place_locale(state, env, fichier);
+    const Ecoles ecoles = local.isEmpty() ? Ecoles{} : ecoles_de(state, env, fichier);
+    const QString debut = debut_de(state, seance);
     // The server gets what the wait allows, less what a save on this
     // workstation needs when it does not answer in time.
     const int attenteServeur =
         std::min(SharedFileLock::kWaitMs, local.isEmpty() ? kDelaiEnregistrementMs : kDelaiEnregistrementMs - kReserveLocaleMs);
     const EssaiServeur essai = local.isEmpty()
-                                   ? essai_serveur(fichier, seance, QString(), attenteServeur, depuis, kDelaiEnregistrementMs)
-                                   : essai_serveur_dans_le_delai(fichier, seance, local, attenteServeur);
+                                   ? essai_serveur(fichier, seance, debut, ecoles, attenteServeur, depuis, kDelaiEnregistrementMs)
+                                   : essai_serveur_dans_le_delai(fichier, seance, debut, ecoles, attenteServeur);
     const QString &raison = essai.raison;
     const bool occupe = essai.occupe;
     if (essai.enregistre) {
         e.historique = essai.historique;
         // With its header in front, a second call recognises the session.
         e.lignes_seance = seance;
-        if (essai.transmis)
-            apres_transmission(state, env, local);
+        // Renamed by the teacher while he worked: from now on he is the
+        // pupil of the new file, and his class link and settings follow it.
+        if (!essai.fichier.isEmpty() && essai.fichier != QDir::cleanPath(fichier)) {
+            const QFileInfo nouveau(essai.fichier);
+            e.fichier_eleve = essai.fichier;
+            e.dossier_eleve = nouveau.absolutePath();
+            e.cle_eleve = PupilKey::keyOfFile(nouveau.fileName());
+        }
         return Resultat::Serveur;
     }
     if (local.isEmpty())
@@ -258,8 +333,9 @@ Resultat enregistre_historique(SessionState &state, const Environment &env, QStr
     e.lignes_seance = seance;
     if (error) {
         const QString suite = QStringLiteral("La séance de %1 %2 est gardée sur ce poste ; elle sera transmise au "
-                                             "serveur lors d'un prochain enregistrement de ses séances sur ce poste "
-                                             "ou au prochain démarrage de Tabulon.")
+                                             "serveur, dans le fichier de l'élève, par le prochain enregistrement "
+                                             "fait sur ce poste qui atteindra le serveur, quel que soit l'élève, "
+                                             "ou au prochain démarrage de Tabulon qui trouvera le serveur.")
                                   .arg(e.prenom, e.nom);
         *error = occupe ? QStringLiteral("Son fichier est occupé sur un autre poste. ") + suite
                         : QStringLiteral("Le serveur ne répond pas (%1). ").arg(raison) + suite;

@@ -203,3 +203,21 @@ TEST_F(Maintenance, DeletingTheSameNameAgainKeepsEveryCopy)
     EXPECT_TRUE(QFileInfo::exists(corbeille + "Parti_Paul (2).ini"));
     EXPECT_EQ(QDir(corbeille).entryList(QDir::Files).size(), 4);
 }
+
+// The server deleted the pupil's file and then refused to put the new copy in
+// its place; a save killed mid-write left a cut copy beside it a moment ago.
+// The rename takes the file all the same (its whole copy put back first), and
+// the cut copy, too young to be judged, goes along with it instead of staying
+// beside a name nobody locks again.
+TEST_F(Maintenance, ARenameTakesAFileLeftAsItsCopyAndTakesItsYoungDebrisAlong)
+{
+    eleve("Dupon_Jean", seance("13/11/2006", "09:00:00"), {"2006-2007/61"});
+    const QString ancien = fichier("Dupon_Jean");
+    ASSERT_TRUE(QFile::rename(ancien, ancien + ".a1b2c3"));
+    ASSERT_TRUE(TextFile::saveBytes(ancien + ".zz9yy8", "Séance du Lundi 13/11/2006 de 09"));
+    QString erreur;
+    ASSERT_TRUE(PupilFileMaintenance::renomme(systeme, ancien, "Dupont_Jean", &erreur)) << erreur.toStdString();
+    EXPECT_EQ(TextFile::loadLines(fichier("Dupont_Jean")), seance("13/11/2006", "09:00:00"));
+    EXPECT_TRUE(TextFile::copiesOf(ancien).isEmpty());
+    EXPECT_EQ(TextFile::copiesOf(fichier("Dupont_Jean")), QStringList{fichier("Dupont_Jean") + ".zz9yy8"});
+}

@@ -2,6 +2,7 @@
 #include "core/Identification.h"
 #include "core/MonopostCleanup.h"
 #include "core/Paths.h"
+#include "core/PupilFileMaintenance.h"
 #include "core/PupilFolders.h"
 #include "core/PupilKey.h"
 #include "core/SessionState.h"
@@ -402,6 +403,35 @@ TEST_F(Nettoyage, SendsLocalFilesAndLinksToTheServer)
     EXPECT_EQ(MonopostCleanup::informationText(3), u"3 fichiers transmis au serveur"_qs);
 
     EXPECT_EQ(MonopostCleanup::nettoie_doublons_monoposte_serveur(state, env), 0) << "nothing left to send";
+}
+
+// A pupil whose sessions this workstation kept, joined by the teacher into
+// another file since (then deleted): at the start his sessions go into that
+// file, and the class link of an earlier school year follows to the file kept;
+// the old name is not made again.
+TEST_F(Nettoyage, KeptSessionsFollowTheTeachersMerge)
+{
+    const QString avant = entete(u"13/11/2006"_qs, u"10:00:00"_qs, u"10:20:00"_qs, u"PC1"_qs);
+    const QString ancienne = entete(u"01/10/2006"_qs, u"09:00:00"_qs, u"09:20:00"_qs, u"SRV"_qs);
+    touch(local + u"/Dupont_Jean.txt"_qs, {avant});
+    ASSERT_TRUE(ShellLink::write(local + u"/2005-2006/52/Dupont_Jean.lnk"_qs, local + u"/Dupont_Jean.txt"_qs));
+    touch(serveur + u"/Dupont_Jean.txt"_qs, {ancienne});
+    touch(serveur + u"/Dupond_Jean.txt"_qs);
+    ASSERT_TRUE(QDir().mkpath(serveur + u"/2005-2006/52"_qs));
+    QString erreur;
+    ASSERT_TRUE(PupilFileMaintenance::fusionne(serveur + u"/Dupont_Jean.txt"_qs, serveur + u"/Dupond_Jean.txt"_qs,
+                                               &erreur, QDateTime(QDate(2006, 11, 14), QTime(12, 0))))
+        << erreur.toStdString();
+    ASSERT_TRUE(QFile::remove(serveur + u"/Dupont_Jean.txt"_qs));
+
+    QStringList erreurs;
+    EXPECT_EQ(MonopostCleanup::nettoie_doublons_monoposte_serveur(state, env, &erreurs), 1);
+    EXPECT_TRUE(erreurs.isEmpty()) << erreurs.join(u'\n').toStdString();
+    EXPECT_EQ(TextFile::loadLines(serveur + u"/Dupond_Jean.txt"_qs), (QStringList{ancienne, avant}));
+    EXPECT_FALSE(QFileInfo::exists(serveur + u"/Dupont_Jean.txt"_qs));
+    EXPECT_EQ(ShellLink::readTarget(serveur + u"/2005-2006/52/Dupond_Jean.lnk"_qs), serveur + u"/Dupond_Jean.txt"_qs);
+    EXPECT_FALSE(ShellLink::isMember(serveur + u"/2005-2006/52"_qs, u"Dupont_Jean"_qs));
+    EXPECT_FALSE(ShellLink::isMember(local + u"/2005-2006/52"_qs, u"Dupont_Jean"_qs));
 }
 
 TEST_F(Nettoyage, AFileThatCannotReachTheServerStaysLocal)

@@ -4,6 +4,7 @@
 #include "core/HistoryMerge.h"
 #include "core/IniFile.h"
 #include "core/MonopostCleanup.h"
+#include "core/PupilFileMaintenance.h"
 #include "core/PupilHistory.h"
 #include "core/PupilSession.h"
 #include "core/RandomSource.h"
@@ -739,4 +740,81 @@ TEST_F(SessionFixture, ATwentyMegabyteHistoryIsReadAndExtended)
     const qint64 ecriture = t.elapsed();
     EXPECT_EQ(QFileInfo(fichier).size(), gros.size() + TextFile::encode1252(state.eleve.lignes_seance.join("\r\n")).size() + 2);
     std::printf("20 MB history: %d days, read and graph %lld ms, record %lld ms\n", jours, lecture, ecriture);
+}
+
+// A session kept on this workstation for a pupil in class 61, whom the teacher
+// has since renamed (and who is in no class 61 on the server): another
+// pupil's save that reaches the server hands it into his new file, links him
+// into class 61 under his new name and takes the workstation's link away;
+// the old name is never made again. A pupil renamed while he works is saved
+// into his new file too, and is that pupil from then on.
+TEST_F(SessionFixture, KeptAndRunningSessionsOfARenamedPupilGoIntoHisNewFile)
+{
+    state.mode_ecole = true;
+    state.dossier_eleves = dir.filePath("srv/Eleves");
+    state.dossier_eleves_monoposte = QStringLiteral("Eleves");
+    state.nom_etablissement = QStringLiteral("Ecole");
+    state.annee_scolaire = QStringLiteral("2006-2007");
+    const QString ecole = state.dossier_eleves + QStringLiteral("/Ecole");
+    const QString ecoleLocale = env.programFolder + QStringLiteral("Eleves/Ecole");
+    const QString ancienne = entete("08:00:00", "08:10:00", "Lundi 13/11/2006");
+    ASSERT_TRUE(TextFile::saveLines(ecole + QStringLiteral("/Dupont_Jean.txt"), {ancienne}));
+    // What a save that could not reach the server left on this workstation.
+    const QStringList gardee{entete("09:00:00", "09:20:00"), ligneTest("09:01:00", reponses("table_2"))};
+    ASSERT_TRUE(TextFile::saveLines(ecoleLocale + QStringLiteral("/Dupont_Jean.txt"), gardee));
+    ASSERT_TRUE(ShellLink::write(ecoleLocale + QStringLiteral("/2006-2007/61/Dupont_Jean.lnk"),
+                                 ecoleLocale + QStringLiteral("/Dupont_Jean.txt")));
+    ASSERT_TRUE(QDir().mkpath(ecole + QStringLiteral("/2006-2007/61")));
+    FakeSystem professeur(QStringLiteral("PROF"));
+    professeur.recycleRemoves = true;
+    QString erreur;
+    ASSERT_TRUE(PupilFileMaintenance::renomme(professeur, ecole + QStringLiteral("/Dupont_Jean.txt"),
+                                              QStringLiteral("Dupond_Jean"), &erreur, nullptr, 2000,
+                                              QDateTime(QDate(2006, 11, 14), QTime(9, 30))))
+        << erreur.toStdString();
+
+    // Another pupil's save.
+    EleveState &e = state.eleve;
+    e.nom = QStringLiteral("Martin");
+    e.prenom = QStringLiteral("Léa");
+    e.cle_eleve = QStringLiteral("Martin_Léa");
+    e.dossier_eleve = ecole;
+    e.fichier_eleve = ecole + QStringLiteral("/Martin_Léa.txt");
+    demarre();
+    e.lignes_seance << ligneTest("10:03:00", reponses("table_3"));
+    QString avis;
+    ASSERT_TRUE(PupilSession::EnregistrementSeance(state, env, &erreur, &avis)) << erreur.toStdString();
+    EXPECT_TRUE(avis.isEmpty()) << avis.toStdString();
+    EXPECT_EQ(TextFile::loadLines(ecole + QStringLiteral("/Dupond_Jean.txt")), QStringList{ancienne} + gardee);
+    EXPECT_FALSE(QFileInfo::exists(ecole + QStringLiteral("/Dupont_Jean.txt")));
+    EXPECT_FALSE(QFileInfo::exists(ecoleLocale + QStringLiteral("/Dupont_Jean.txt")));
+    EXPECT_EQ(ShellLink::readTarget(ecole + QStringLiteral("/2006-2007/61/Dupond_Jean.lnk")),
+              ecole + QStringLiteral("/Dupond_Jean.txt"));
+    EXPECT_FALSE(ShellLink::isMember(ecole + QStringLiteral("/2006-2007/61"), QStringLiteral("Dupont_Jean")));
+    EXPECT_FALSE(ShellLink::isMember(ecoleLocale + QStringLiteral("/2006-2007/61"), QStringLiteral("Dupont_Jean")));
+
+    // Dupond Jean works under the name he logged in with; the teacher
+    // renames him again meanwhile.
+    e = EleveState{};
+    e.nom = QStringLiteral("Dupond");
+    e.prenom = QStringLiteral("Jean");
+    e.cle_eleve = QStringLiteral("Dupond_Jean");
+    e.dossier_eleve = ecole;
+    e.fichier_eleve = ecole + QStringLiteral("/Dupond_Jean.txt");
+    e.classe = QStringLiteral("61");
+    e.dossier_classe = ecole + QStringLiteral("/2006-2007/61");
+    demarre();
+    const QString test = ligneTest("10:04:00", reponses("table_4"));
+    e.lignes_seance << test;
+    ASSERT_TRUE(PupilFileMaintenance::renomme(professeur, e.fichier_eleve, QStringLiteral("Dupond_Jean-Paul"), &erreur,
+                                              nullptr, 2000, QDateTime(QDate(2006, 11, 14), QTime(10, 10))))
+        << erreur.toStdString();
+    ASSERT_TRUE(PupilSession::EnregistrementSeance(state, env, &erreur)) << erreur.toStdString();
+    const QString nouveau = ecole + QStringLiteral("/Dupond_Jean-Paul.txt");
+    EXPECT_EQ(TextFile::loadLines(nouveau).mid(3), (QStringList{entete("10:02:11", "10:02:11"), test}));
+    EXPECT_FALSE(QFileInfo::exists(ecole + QStringLiteral("/Dupond_Jean.txt")));
+    EXPECT_EQ(e.fichier_eleve, nouveau);
+    EXPECT_EQ(e.cle_eleve, QStringLiteral("Dupond_Jean-Paul"));
+    EXPECT_TRUE(ShellLink::isMember(e.dossier_classe, QStringLiteral("Dupond_Jean-Paul")));
+    EXPECT_FALSE(ShellLink::isMember(e.dossier_classe, QStringLiteral("Dupond_Jean")));
 }

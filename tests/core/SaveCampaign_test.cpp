@@ -93,6 +93,23 @@ TEST(SaveCampaign, AReplaceThatFailsOrIsCutAfterTheDeleteLosesNoSession)
     EXPECT_TRUE(b.problemes.isEmpty()) << b.problemes.join(u'\n').toStdString();
 }
 
+// Sessions kept on two workstations while the teacher renames the pupil and
+// joins his file into others: each ends in his file of the end, once.
+TEST(SaveCampaign, SessionsKeptWhileTheTeacherRenamesAndMergesEndInThePupilsFile)
+{
+    QTemporaryDir dossier;
+    const SaveCampaign::Bilan b = SaveCampaign::gardees(programme, postes(dossier), 6, 20261212);
+    SCOPED_TRACE(SaveCampaign::texte(b).toStdString());
+    EXPECT_EQ(b.renommages, 3);
+    EXPECT_EQ(b.fusions, 3);
+    EXPECT_GT(b.gardeesLocalement, 0);
+    EXPECT_EQ(b.seancesPerdues, 0);
+    EXPECT_EQ(b.doublons, 0);
+    EXPECT_EQ(b.malPlacees, 0);
+    EXPECT_LE(b.attenteMaxMs, SaveCampaign::kAttenteMaxMs);
+    EXPECT_TRUE(b.problemes.isEmpty()) << b.problemes.join(u'\n').toStdString();
+}
+
 } // namespace
 
 int main(int argc, char **argv)

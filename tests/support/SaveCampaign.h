@@ -13,7 +13,14 @@
 //    the file of the name it was saved under;
 //  - arrets: one workstation is stopped (SIGSTOP) past the take-over time,
 //    at random moments, while another saves; when it goes on, nothing it
-//    read before the stop may overwrite what the other saved meanwhile.
+//    read before the stop may overwrite what the other saved meanwhile;
+//  - gardees: two workstations of two machines keep sessions on their own
+//    disk (the server refuses replaces now and then, a dead workstation's
+//    lock with a stray desktop.ini in it holds the file) while the teacher
+//    renames the pupil or joins his file into another and deletes it; the
+//    pupil logs in again under his new name now and then. Last, another
+//    pupil's save on each workstation hands over what they kept: every
+//    session ends in the pupil's file of the end, once, and in no other.
 // With kVariableRemplacement set, a recorder replaces files as a network
 // client does (delete the file, then rename the copy) and the server
 // refuses that rename now and then, so that kills fall between the two and
@@ -68,6 +75,9 @@ inline const char *kVariableRemplacement = "TABULON_CAMPAGNE_REFUS";
 // when a stall can do the most harm: the file is read, the new version
 // made, the replace to come.
 inline const char *kVariableArret = "TABULON_CAMPAGNE_ARRET";
+// Set in a recorder's environment: the key ("Nom_Prénom") of the pupil it
+// records; Dupont_Jean otherwise.
+inline const char *kVariableEleve = "TABULON_CAMPAGNE_ELEVE";
 
 namespace detail {
 inline std::atomic<int> &refusPourcent()
@@ -151,9 +161,9 @@ inline QString entete(const QString &poste, int n)
                                        Dates::heure_texte(d.time()), Dates::heure_texte(d.addSecs(30).time()), poste);
 }
 
-inline QString fichierEleve(const QString &dossier)
+inline QString fichierEleve(const QString &dossier, const QString &cle = QStringLiteral("Dupont_Jean"))
 {
-    return dossier + QStringLiteral("/Eleves/Dupont_Jean.txt");
+    return dossier + QStringLiteral("/Eleves/") + cle + QStringLiteral(".txt");
 }
 
 // Child: records sessions premier .. premier + nombre - 1 one after the
@@ -179,6 +189,8 @@ inline int enregistreur(const Poste &poste, const QString &nomPoste, int premier
         detail::dossierServeur() = poste.dossier;
         TextFile::setReplaceFunctionForTesting(&remplaceCommeUnClientReseau);
     }
+    const QByteArray eleve = qgetenv(kVariableEleve);
+    const QString cle = eleve.isEmpty() ? QStringLiteral("Dupont_Jean") : QString::fromUtf8(eleve);
     FakeSystem systeme(nomPoste);
     ManualClock horloge;
     Environment env;
@@ -192,11 +204,11 @@ inline int enregistreur(const Poste &poste, const QString &nomPoste, int premier
         state.dossier_eleves = poste.dossier + QStringLiteral("/Eleves");
         state.dossier_eleves_monoposte = poste.local + QStringLiteral("/Eleves");
         EleveState &e = state.eleve;
-        e.nom = QStringLiteral("Dupont");
-        e.prenom = QStringLiteral("Jean");
-        e.cle_eleve = QStringLiteral("Dupont_Jean");
+        e.nom = cle.section(u'_', 0, 0);
+        e.prenom = cle.section(u'_', 1);
+        e.cle_eleve = cle;
         e.dossier_eleve = poste.dossier + QStringLiteral("/Eleves");
-        e.fichier_eleve = fichierEleve(poste.dossier);
+        e.fichier_eleve = fichierEleve(poste.dossier, cle);
         const QDateTime d = debutSeance(n);
         state.date_du_jour = Dates::date_texte(d.date());
         state.jour_semaine = Dates::nom_jour(d.date());
@@ -241,6 +253,7 @@ struct Bilan
     int perduesALaFin = -1;      // of those, still missing at the end (kills only)
     int fichiersCoupes = 0;      // files that were not whole sessions
     int doublons = 0;            // sessions found more than once
+    int malPlacees = 0;          // sessions found in another pupil's file
     int copiesVues = 0;          // temporary copies found beside the file after a kill
     int copiesRestantes = 0;     // copies, locks or guards left at the end
     int gardeesLocalement = 0;   // saves that kept the session on the workstation
@@ -290,7 +303,7 @@ inline QStringList copiesDe(const QString &fichier)
 
 inline QProcess *lance(const QString &programme, const Poste &poste, const QString &nomPoste, int premier, int nombre,
                        int pauseMaxMs = 0, const QString &machine = QString(), int refusPourcent = 0,
-                       int arretPourcent = 0)
+                       int arretPourcent = 0, const QString &eleve = QString())
 {
     auto *p = new QProcess;
     p->setProgram(programme);
@@ -303,6 +316,8 @@ inline QProcess *lance(const QString &programme, const Poste &poste, const QStri
         environnement.insert(QString::fromLatin1(kVariableRemplacement), QString::number(refusPourcent));
     if (arretPourcent > 0)
         environnement.insert(QString::fromLatin1(kVariableArret), QString::number(arretPourcent));
+    if (!eleve.isEmpty())
+        environnement.insert(QString::fromLatin1(kVariableEleve), eleve);
     p->setProcessEnvironment(environnement);
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->start();
@@ -458,6 +473,8 @@ inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int 
     b.seancesSignalees = int(signalees.size());
     verifie(QStringLiteral("at the end"), true);
     compteRestes(b, fichier, postes);
+    if (refusPourcent > 0 && b.gardeesLocalement == 0)
+        probleme(b, QStringLiteral("no session was kept on a workstation: the hand-over was not exercised"));
     return b;
 }
 
@@ -576,7 +593,10 @@ inline Bilan renommages(const QString &programme, const QList<Poste> &postes, in
         }
         QString erreur;
         const QString nom = QStringLiteral("Renomme%1_Jean").arg(b.renommages, 4, 10, QLatin1Char('0'));
-        if (PupilFileMaintenance::renomme(professeur, fichier, nom, &erreur, nullptr, SharedFileLock::kWaitMs))
+        // Dated before every session the recorder makes: the recorder is a
+        // new pupil who took the old name, whose sessions stay under it.
+        if (PupilFileMaintenance::renomme(professeur, fichier, nom, &erreur, nullptr, SharedFileLock::kWaitMs,
+                                          debutSeance(0).addSecs(-60)))
             ++b.renommages;
         else
             probleme(b, QStringLiteral("rename %1 refused: %2").arg(b.renommages).arg(erreur));
@@ -635,7 +655,8 @@ inline Bilan renommages(const QString &programme, const QList<Poste> &postes, in
         probleme(b, QStringLiteral("the last session is there %1 times").arg(vues.value(derniere)));
     QStringList restes;
     for (const QString &nom : eleves.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        if (!nom.endsWith(QStringLiteral(".txt")))
+        // The renames' notes stay: they send old names' sessions on.
+        if (!nom.endsWith(QStringLiteral(".txt")) && !nom.endsWith(QStringLiteral(".renvoi")))
             restes << nom;
     }
     b.copiesRestantes = int(restes.size());
@@ -790,12 +811,236 @@ inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int no
 }
 #endif
 
+// Two workstations of two machines, each through its own path, record the
+// sessions of a pupil who logs in under his name of the moment; the server
+// refuses their replaces now and then, so that sessions are kept on their
+// disks. Meanwhile the teacher, `actes` times, renames the pupil or joins his
+// file into a new one and deletes it, dated after every session (each
+// session belongs to the pupil of now), and now and then leaves a dead
+// workstation's lock with a desktop.ini in it on the pupil's file. After every
+// three acts both workstations are stopped (killed) and the pupil logs in
+// again under his new name. Last, past the stale time, another pupil's save
+// on each workstation hands over everything they kept: every session
+// reported must then be in the pupil's file of the end exactly once, in no
+// other file, and nothing kept may be left on the workstations.
+inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int actes, quint32 graine)
+{
+    Bilan b;
+    b.tours = actes;
+    QRandomGenerator aleas(graine);
+    const QStringList noms{QStringLiteral("POSTE-A"), QStringLiteral("POSTE-B")};
+    const QStringList machines{QStringLiteral("MACHINE-A"), QStringLiteral("MACHINE-B")};
+    const QString autre = QStringLiteral("Autre_Eleve");
+    const QString dossier = QFileInfo(fichierEleve(postes.first().dossier)).absolutePath();
+    QDir().mkpath(dossier);
+    const QString programmeProfesseur = postes.first().local + QStringLiteral("/professeur/");
+    QDir().mkpath(programmeProfesseur);
+    FakeSystem professeur(QStringLiteral("PROFESSEUR"));
+    QString cle = QStringLiteral("Dupont_Jean");
+    const auto fichier = [&](const QString &c) { return fichierEleve(postes.first().dossier, c); };
+    // Sessions of the teacher's own copies, numbered apart.
+    int prochainProf = 900000;
+    QSet<int> profs;
+    const auto copieProf = [&](const QString &c) {
+        profs.insert(prochainProf);
+        TextFile::saveLines(fichier(c), {entete(QStringLiteral("PROFESSEUR"), prochainProf),
+                                         ligneTest(QStringLiteral("PROFESSEUR"), prochainProf)});
+        ++prochainProf;
+    };
+    copieProf(cle);
+    // The teacher's acts come after every session the pupil has had.
+    const QDateTime apres = debutSeance(2000000);
+    QList<int> suivants{0, 500000};
+    QList<QSet<int>> signalees(2);
+    int fait = 0;
+    int refusProf = 0;
+    QString erreur;
+    const auto acte = [&](int k) {
+        const QDateTime quand = apres.addSecs(k);
+        if (k % 2 == 0) {
+            const QString nouveau = QStringLiteral("Renomme%1_Jean").arg(k, 4, 10, QLatin1Char('0'));
+            if (!PupilFileMaintenance::renomme(professeur, fichier(cle), nouveau, &erreur, nullptr,
+                                               SharedFileLock::kWaitMs, quand))
+                return false;
+            cle = nouveau;
+            ++b.renommages;
+            return true;
+        }
+        const QString nouveau = QStringLiteral("Fusion%1_Jean").arg(k, 4, 10, QLatin1Char('0'));
+        if (!QFileInfo::exists(fichier(nouveau)))
+            copieProf(nouveau);
+        if (!PupilFileMaintenance::fusionne(fichier(cle), fichier(nouveau), &erreur, quand))
+            return false;
+        for (int essai = 0; essai < 20; ++essai) {
+            if (PupilFileMaintenance::supprime(professeur, programmeProfesseur, fichier(cle), &erreur))
+                break;
+            if (essai == 19)
+                probleme(b, QStringLiteral("delete after merge %1 refused: %2").arg(k).arg(erreur));
+            QThread::msleep(300);
+        }
+        cle = nouveau;
+        ++b.fusions;
+        return true;
+    };
+    while (fait < actes) {
+        QList<QProcess *> enfants;
+        for (int i = 0; i < 2; ++i)
+            enfants << lance(programme, postes.at(i), noms.at(i), suivants.at(i), 1000000, 20, machines.at(i), 4, 0,
+                             cle);
+        QList<QByteArray> sorties(2);
+        const auto draine = [&](int ms) {
+            for (QElapsedTimer t; !t.isValid() || t.elapsed() < ms;) {
+                if (!t.isValid())
+                    t.start();
+                for (int i = 0; i < 2; ++i) {
+                    enfants[i]->waitForReadyRead(0);
+                    sorties[i] += enfants[i]->readAllStandardOutput();
+                }
+                QThread::msleep(10);
+            }
+        };
+        for (int k = 0; k < 3 && fait < actes; ++k) {
+            draine(300 + aleas.bounded(900));
+            // A workstation that died holding the file, and Explorer's
+            // desktop.ini in its lock.
+            const QString verrou = SharedFileLock::lockPathFor(fichier(cle));
+            if (fait % 4 == 0 && QDir().mkdir(verrou)) {
+                TextFile::saveBytes(verrou + QStringLiteral("/owner"), "4242\ntabulon\npc-du-fond\n\n\ntabulon 99ff 3\n");
+                TextFile::saveBytes(verrou + QStringLiteral("/desktop.ini"), "[.ShellClassInfo]\r\n");
+            }
+            // A replace the server refused leaves the file missing until the
+            // next save puts its copy back: the teacher tries again a moment later.
+            bool ok = false;
+            for (int essai = 0; essai < 50 && !ok; ++essai) {
+                ok = acte(fait);
+                if (!ok) {
+                    ++refusProf;
+                    draine(300);
+                }
+            }
+            if (!ok) {
+                probleme(b, QStringLiteral("the teacher's act %1 was refused 50 times: %2").arg(fait).arg(erreur));
+                // The copy made for a merge that never ran holds nobody's session.
+                if (fait % 2 == 1) {
+                    QFile::remove(fichier(QStringLiteral("Fusion%1_Jean").arg(fait, 4, 10, QLatin1Char('0'))));
+                    profs.remove(prochainProf - 1);
+                }
+            }
+            ++fait;
+        }
+        draine(500);
+        for (int i = 0; i < 2; ++i) {
+            enfants[i]->kill();
+            enfants[i]->waitForFinished();
+            sorties[i] += enfants[i]->readAllStandardOutput();
+            const Rapport r = lit(sorties[i]);
+            compte(b, r);
+            b.seancesSignalees += r.nombre;
+            for (const QByteArray &l : sorties[i].split('\n')) {
+                if (l.startsWith("OK "))
+                    signalees[i].insert(l.split(' ').value(1).toInt());
+            }
+            // The one being recorded at the kill may be there or not: skipped.
+            suivants[i] = std::max(suivants[i], r.dernier + 2);
+            delete enfants[i];
+        }
+    }
+    if (refusProf > 0)
+        std::printf("  teacher's acts refused once and tried again: %d\n", refusProf);
+
+    QThread::msleep(SharedFileLock::kStaleMs + 500);
+    for (int i = 0; i < 2; ++i) {
+        QProcess *p = lance(programme, postes.at(i), noms.at(i), suivants.at(i), 1, 0, machines.at(i), 0, 0, autre);
+        p->waitForFinished(60000);
+        if (p->exitCode() != 0)
+            probleme(b, QStringLiteral("the last save failed: ") + QString::fromLocal8Bit(p->readAllStandardError()));
+        const Rapport r = lit(p->readAllStandardOutput());
+        compte(b, r);
+        if (r.nombre != 1)
+            probleme(b, QStringLiteral("the last save on %1 was not reported").arg(noms.at(i)));
+        delete p;
+    }
+    if (b.gardeesLocalement == 0)
+        probleme(b, QStringLiteral("no session was kept on a workstation: the hand-over was not exercised"));
+    // Another pupil's saves handed over everything kept.
+    QStringList restes;
+    for (const Poste &p : postes) {
+        const QDir locaux(p.local + QStringLiteral("/Eleves"));
+        for (const QString &f : locaux.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            restes << QStringLiteral("kept: ") + f;
+    }
+    // The pupil logs in once more: his save puts right what the kills left
+    // beside his file.
+    {
+        QProcess *p = lance(programme, postes.first(), noms.first(), suivants.first() + 1, 1, 0, machines.first(), 0, 0,
+                            cle);
+        p->waitForFinished(60000);
+        const Rapport r = lit(p->readAllStandardOutput());
+        compte(b, r);
+        if (r.nombre == 1)
+            signalees[0].insert(suivants.first() + 1);
+        else
+            probleme(b, QStringLiteral("the pupil's last save failed: ") + QString::fromLocal8Bit(p->readAllStandardError()));
+        delete p;
+    }
+
+    // Each session, by the text of its header, in each server file.
+    const QDir eleves(dossier);
+    const QStringList fichiers = eleves.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    b.fichiers = int(fichiers.size());
+    QHash<QString, QHash<QString, int>> parFichier;
+    for (const QString &f : fichiers) {
+        QStringList lignes;
+        if (!TextFile::loadLines(eleves.filePath(f), &lignes, nullptr)) {
+            probleme(b, f + QStringLiteral(": unreadable"));
+            continue;
+        }
+        for (const QString &l : std::as_const(lignes))
+            ++parFichier[f][l];
+    }
+    const QString final = cle + QStringLiteral(".txt");
+    const auto verifie = [&](const QString &poste, int n, const QString &attendu) {
+        const QString e = entete(poste, n);
+        const QString t = ligneTest(poste, n);
+        const QHash<QString, int> la = parFichier.value(attendu);
+        if (la.value(e) == 0 || la.value(t) == 0) {
+            ++b.seancesPerdues;
+            probleme(b, QStringLiteral("missing from %1: %2").arg(attendu, t.trimmed()));
+        } else if (la.value(e) > 1 || la.value(t) > 1) {
+            ++b.doublons;
+            probleme(b, QStringLiteral("twice: ") + t.trimmed());
+        }
+        for (auto it = parFichier.cbegin(); it != parFichier.cend(); ++it) {
+            if (it.key() != attendu && it.value().value(e) > 0) {
+                ++b.malPlacees;
+                probleme(b, QStringLiteral("in the wrong file %1: %2").arg(it.key(), t.trimmed()));
+            }
+        }
+    };
+    for (int i = 0; i < 2; ++i) {
+        for (const int n : std::as_const(signalees[i]))
+            verifie(noms.at(i), n, final);
+        verifie(noms.at(i), suivants.at(i), autre + QStringLiteral(".txt"));
+    }
+    for (const int n : std::as_const(profs))
+        verifie(QStringLiteral("PROFESSEUR"), n, final);
+    // Nothing beside the files.
+    for (const QString &nom : eleves.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (!nom.endsWith(QStringLiteral(".txt")) && !nom.endsWith(QStringLiteral(".renvoi")))
+            restes << nom;
+    }
+    b.copiesRestantes = int(restes.size());
+    if (!restes.isEmpty())
+        probleme(b, QStringLiteral("left at the end: ") + restes.join(u' '));
+    return b;
+}
+
 inline QString texte(const Bilan &b)
 {
     return (b.perduesALaFin >= 0 ? QStringLiteral("lost at the end %1, ").arg(b.perduesALaFin) : QString())
            + QStringLiteral("rounds %1, sessions reported %2, sessions lost %3, files cut %4, duplicates %5, "
                           "copies seen after kills %6, debris left %7, kept on a workstation %8, merges %9, "
-                          "renames %10, files %11, longest save %12 ms")
+                          "renames %10, files %11, longest save %12 ms, in a wrong file %13")
         .arg(b.tours)
         .arg(b.seancesSignalees)
         .arg(b.seancesPerdues)
@@ -807,7 +1052,8 @@ inline QString texte(const Bilan &b)
         .arg(b.fusions)
         .arg(b.renommages)
         .arg(b.fichiers)
-        .arg(b.attenteMaxMs);
+        .arg(b.attenteMaxMs)
+        .arg(b.malPlacees);
 }
 
 } // namespace SaveCampaign
