@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -43,6 +44,9 @@ QDateTime maintenant(const Environment &env)
 constexpr int kDelaiEnregistrementMs = 9500;
 // Kept back from the server's share of it for the save on this workstation.
 constexpr int kReserveLocaleMs = 1500;
+// What a save on this workstation may still wait once the workstation was
+// stopped past the save's deadline.
+constexpr int kAttenteApresArretMs = 1500;
 
 int resteMs(const QElapsedTimer &depuis, qint64 delaiMs)
 {
@@ -197,11 +201,14 @@ struct Ecoles
 // between the merge and the removal) is still there once. Works on its own
 // copies only, so that it can run on a thread of its own.
 EssaiServeur essai_serveur(const QString &fichier, const QStringList &seance, const QString &debut,
-                           const Ecoles &ecoles, int attenteMs, const QElapsedTimer &depuis, int limiteMs)
+                           const Ecoles &ecoles, int attenteMs, const QElapsedTimer &depuis, int limiteMs,
+                           const std::function<void(const EssaiServeur &)> &surLeServeur = {})
 {
     EssaiServeur r;
     r.enregistre = enregistre_dans(fichier, seance, !ecoles.locale.isEmpty(), &r.historique, &r.raison, attenteMs,
                                    &r.occupe, debut, &r.fichier);
+    if (r.enregistre && surLeServeur)
+        surLeServeur(r);
     const int reste = resteMs(depuis, limiteMs);
     if (!r.enregistre || ecoles.locale.isEmpty() || reste <= 0)
         return r;
@@ -225,15 +232,24 @@ EssaiServeur essai_serveur_dans_le_delai(const QString &fichier, const QStringLi
 {
     auto promesse = std::make_shared<std::promise<EssaiServeur>>();
     std::future<EssaiServeur> resultat = promesse->get_future();
+    // The session's own save, told as soon as it is on the server: should
+    // the hand-over that follows outlast the wait (the server slows down, or
+    // this workstation was stopped in the middle of it), the session is
+    // saved all the same, and the hand-over goes on alone or at a later save.
+    auto surLeServeur = std::make_shared<std::promise<EssaiServeur>>();
+    std::future<EssaiServeur> sauvegarde = surLeServeur->get_future();
     const int delai = std::max(attenteMs + 300, kDelaiEnregistrementMs - kReserveLocaleMs / 2);
-    std::thread([promesse, fichier, seance, debut, ecoles, attenteMs, delai] {
+    std::thread([promesse, surLeServeur, fichier, seance, debut, ecoles, attenteMs, delai] {
         QElapsedTimer depuis;
         depuis.start();
         // The hand-over stops in time for its result to be waited for.
-        promesse->set_value(essai_serveur(fichier, seance, debut, ecoles, attenteMs, depuis, delai - 200));
+        promesse->set_value(essai_serveur(fichier, seance, debut, ecoles, attenteMs, depuis, delai - 200,
+                                          [&surLeServeur](const EssaiServeur &r) { surLeServeur->set_value(r); }));
     }).detach();
     if (resultat.wait_for(std::chrono::milliseconds(delai)) == std::future_status::ready)
         return resultat.get();
+    if (sauvegarde.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+        return sauvegarde.get();
     EssaiServeur r;
     r.raison = QStringLiteral("Le dossier %1 ne répond pas.")
                    .arg(QDir::toNativeSeparators(QFileInfo(fichier).absolutePath()));
@@ -327,8 +343,13 @@ Resultat enregistre_historique(SessionState &state, const Environment &env, QStr
     // as when the server could not be reached at the start.
     QString raisonLocale;
     QStringList historiqueLocal;
+    // Past the deadline already, this workstation was itself stopped during
+    // the save (a lid closed, a paused machine): the wait is over anyway, and
+    // a short one lets its own hand-over, resumed with it, let go of the
+    // file here.
+    const int resteLocal = resteMs(depuis, kDelaiEnregistrementMs);
     if (!enregistre_dans(local, seance, false, &historiqueLocal, &raisonLocale,
-                         std::max(1, resteMs(depuis, kDelaiEnregistrementMs))))
+                         resteLocal > 0 ? resteLocal : kAttenteApresArretMs))
         return echec(raison + u' ' + raisonLocale);
     e.lignes_seance = seance;
     if (error) {

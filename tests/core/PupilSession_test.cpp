@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -257,6 +258,83 @@ TEST_F(SessionFixture, ASessionKeptWhileTheFileWasBusyGoesInAtTheNextSave)
     EXPECT_EQ(TextFile::loadLines(fichier), ancienne + gardee + QStringList{suite});
     EXPECT_FALSE(QFileInfo::exists(local));
     EXPECT_FALSE(QFileInfo::exists(SharedFileLock::lockPathFor(fichier)));
+}
+
+namespace {
+
+// The server hangs in the middle of a hand-over: the second save of one file
+// (the session's own save is the first) waits until let go.
+QString g_fichierSuspendu;
+std::atomic<int> g_sauvegardes{0};
+std::atomic<bool> g_libere{false};
+
+void suspendLaSeconde(const QString &cible)
+{
+    if (g_fichierSuspendu.isEmpty() || cible != g_fichierSuspendu || ++g_sauvegardes != 2)
+        return;
+    for (int ms = 0; ms < 15000 && !g_libere; ms += 10)
+        QThread::msleep(10);
+}
+
+} // namespace
+
+// A save that reached the server is saved, even when the hand-over of what
+// the workstation kept, which comes after it, hangs past the save's wait:
+// the pupil is not told his session was kept here, and the kept one still
+// goes in once, when the server answers again.
+TEST_F(SessionFixture, ASaveOnTheServerStandsWhenTheHandOverAfterItHangs)
+{
+    state.mode_ecole = true;
+    state.dossier_eleves = dir.filePath("srv/Eleves");
+    state.dossier_eleves_monoposte = QStringLiteral("Eleves");
+    state.nom_etablissement = QStringLiteral("Ecole");
+    EleveState &e = state.eleve;
+    e.dossier_eleve = state.dossier_eleves + QStringLiteral("/Ecole");
+    fichier = e.dossier_eleve + QStringLiteral("/Dupont_Jean.txt");
+    e.fichier_eleve = fichier;
+    const QString local = env.programFolder + QStringLiteral("Eleves/Ecole/Dupont_Jean.txt");
+    const QStringList ancienne{entete("09:00:00", "09:05:00")};
+    ASSERT_TRUE(TextFile::saveLines(fichier, ancienne));
+    demarre();
+    // An earlier session of his waits on this workstation.
+    const QStringList gardee{entete("08:00:00", "08:30:00"), ligneTest("08:03:00", reponses("table_3"))};
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(local).absolutePath()));
+    ASSERT_TRUE(TextFile::saveLines(local, gardee));
+
+    const QString test = ligneTest("10:03:00", reponses("table_2"));
+    state.eleve.lignes_seance << test;
+    g_fichierSuspendu = QDir::cleanPath(fichier);
+    g_sauvegardes = 0;
+    g_libere = false;
+    TextFile::setSaveStartHookForTesting(&suspendLaSeconde);
+    QElapsedTimer t;
+    t.start();
+    QString erreur;
+    QString avis;
+    const bool enregistree = PupilSession::EnregistrementSeance(state, env, &erreur, &avis);
+    const qint64 ms = t.elapsed();
+    const int sauvegardes = g_sauvegardes;
+    g_libere = true;
+    EXPECT_TRUE(enregistree) << erreur.toStdString();
+    EXPECT_GE(sauvegardes, 2) << "the hand-over never reached the server's file";
+    EXPECT_LE(ms, 10000);
+    EXPECT_TRUE(avis.isEmpty()) << avis.toStdString();
+    EXPECT_EQ(TextFile::loadLines(fichier).count(test), 1);
+
+    // The server answers again: the hand-over ends alone, each session once.
+    QStringList surLeServeur;
+    for (QElapsedTimer attente; !attente.isValid() || attente.elapsed() < 5000;) {
+        if (!attente.isValid())
+            attente.start();
+        surLeServeur = TextFile::loadLines(fichier);
+        if (surLeServeur.count(gardee.last()) == 1 && !QFileInfo::exists(local))
+            break;
+        QThread::msleep(50);
+    }
+    TextFile::setSaveStartHookForTesting(nullptr);
+    g_fichierSuspendu.clear();
+    for (const QString &ligne : ancienne + gardee + QStringList{test})
+        EXPECT_EQ(surLeServeur.count(ligne), 1) << ligne.toStdString();
 }
 
 namespace {
