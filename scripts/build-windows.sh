@@ -34,7 +34,8 @@ need_packages() {
 }
 need_packages build-essential cmake ninja-build ccache dpkg-dev patch qt6-base-dev qt6-base-dev-tools \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
-  qt6-translations-l10n libgtest-dev wine wine64 xvfb xauth msitools wixl librsvg2-bin python3
+  qt6-translations-l10n libgtest-dev wine wine64 xvfb xauth msitools wixl librsvg2-bin python3 \
+  xdotool x11-apps imagemagick
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)   # e.g. 6.4.2+dfsg-10
 qt_upstream=${qt_version%%+*}
@@ -180,3 +181,6 @@ cp "$root/data/lisezmoi.txt" "$app/"
 cp "$build/icone/tabulon.ico" "$app/"
 $triplet-strip --strip-unneeded "$app"/*.exe "$app"/*.dll
 echo "Program folder: $app ($(du -sh "$app" | cut -f1))"
+
+# --- The MSI ---------------------------------------------------------------------
+TABULON_WIN_BUILD=$build bash "$root/scripts/package-msi.sh" "$app" "$build/icone/tabulon.ico"
