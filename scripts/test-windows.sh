@@ -58,32 +58,97 @@ capture() { import -display "$display" -window root "$1" 2>/dev/null && echo "sc
 # the platform tests use the virtual display (the end-of-session window, the
 # keyboard of the Windows platform).
 if partie ctest; then
+  # Every test's output goes to the log, so that the cases a test skipped
+  # under Wine are listed below with their reason.
   # shellcheck disable=SC2086
-  ctest --test-dir "$build" --output-on-failure --timeout 600 ${TABULON_WIN_CTEST_ARGS:-} \
-    2>&1 | tee "$logs/ctest.log" || status=1
+  ctest --test-dir "$build" -V --timeout 600 ${TABULON_WIN_CTEST_ARGS:-} >"$logs/ctest.log" 2>&1 || status=1
+  grep -E '^[0-9]+/[0-9]+ Test +#|tests passed|tests failed|The following tests|^\s+[0-9]+ - ' "$logs/ctest.log" || true
+  echo "Cases skipped under Wine, with their reason:"
+  # gtest prints "<file>:<line>: Skipped", the reason, then "[  SKIPPED ] Case".
+  python3 - "$logs/ctest.log" <<'PY'
+import re, sys
+raison, vus = None, set()
+for ligne in open(sys.argv[1], errors="replace"):
+    ligne = re.sub(r"^\d+: ", "", ligne.rstrip("\n"))
+    if ligne.endswith(": Skipped"):
+        raison = ""
+    elif raison == "":
+        raison = ligne.strip()
+    m = re.match(r"\[  SKIPPED \] (\S+?)(, where .*)? \(\d+ ms\)$", ligne)
+    if m and m.group(1) not in vus:
+        vus.add(m.group(1))
+        print(f"  - {m.group(1)}: {raison or '?'}")
+        raison = None
+PY
+  cat <<'LISTE'
+Cases built for Linux only (not in the Windows build), with their reason:
+  - DesktopInstall_test: the desktop installation is Linux's layout; Windows has the MSI (tested below)
+  - PlatformServices.RecycleBinIsTheDesktopTrash: the freedesktop Trash folder is Linux's; Windows uses the shell's recycle bin
+  - SingleInstance.UnreadableLeftoverLockIsTakenOver: a lock file is Linux's guard; the Windows mutex leaves nothing on disk
+  - SessionEnd_test, signal cases: POSIX signals; the Windows cases (the session's end messages) run instead
+  - SaveCampaign.AWorkstationStoppedPastTheTakeOverOverwritesNothing: SIGSTOP and SIGCONT have no Windows equivalent
+  - SharedFileLock_test, owner swapped for a folder: renameat2 is a Linux system call
+  - PupilFiles_test, class links read back by lnkinfo: a Linux program
+LISTE
 fi
 
-# The real program, first start, in an empty data folder: it must show its
-# window and create its files.
-if partie programme && [ -z "${TABULON_WIN_CTEST_ARGS:-}" ]; then
-  donnees=$(mktemp -d)
-  (cd "$donnees" && timeout 120 "$wine" "$build/Tabulon/tabulon.exe" >"$logs/tabulon.log" 2>&1) &
-  programme=$!
-  fenetre=
-  for _ in $(seq 1 90); do
-    fenetre=$(xdotool search --name "Tabulon|Identification|Enseignant" 2>/dev/null | head -1 || true)
-    [ -n "$fenetre" ] && break
+# The real program, first start, in an empty data folder (home mode): it
+# must show the identification; then a new pupil registers and starts a test
+# with the keyboard alone, as a pupil does, and types a few answers. The
+# screenshots in the log folder are to be looked at.
+fenetres() { xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|' || true; }
+attend_fenetre() {  # title (extended regex), seconds
+  local f _
+  for _ in $(seq 1 "$2"); do
+    f=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$f" ] && { echo "$f"; return 0; }
     sleep 1
   done
-  if [ -n "$fenetre" ]; then
+  return 1
+}
+if partie programme && [ -z "${TABULON_WIN_CTEST_ARGS:-}" ]; then
+  donnees=$(mktemp -d)
+  (cd "$donnees" && exec timeout 600 "$wine" "$build/Tabulon/tabulon.exe" >"$logs/tabulon.log" 2>&1) &
+  programme=$!
+  if fenetre=$(attend_fenetre '^Identification$' 90); then
     sleep 3
     capture "$logs/premier-demarrage.png"
-    echo "tabulon.exe: window \"$(xdotool getwindowname "$fenetre")\" shown; files made: $(ls "$donnees" | tr '\n' ' ')"
+    echo "tabulon.exe: \"Identification\" shown; files made: $(ls "$donnees" | tr '\n' ' ')"
+    xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
+    xdotool type --delay 80 Martin; xdotool key Return; sleep 1
+    xdotool type --delay 80 Lea; xdotool key Return; sleep 3
+    capture "$logs/parcours-1-inscription.png"
+    # The boxes a new pupil meets are answered with Return until the main
+    # window stands alone, its TEST button focused.
+    for k in 1 2 3 4 5 6; do
+      titres=$(fenetres)
+      echo "tabulon.exe: windows after registration ($k): $titres"
+      [[ "$titres" == *"Tabulon version"* && "$titres" != *"Identification"* ]] && break
+      xdotool key Return; sleep 2
+    done
+    capture "$logs/parcours-2-menu.png"
+    [ -f "$donnees/Eleves/Martin_Lea.txt" ] || ls -R "$donnees" > "$logs/parcours-fichiers.txt"
+    # TEST, then the first test's box (OK) and "PRÊT?" (OUI), then the countdown.
+    xdotool key Return; sleep 2; capture "$logs/parcours-3-premier-test.png"
+    xdotool key Return; sleep 2; capture "$logs/parcours-4-pret.png"
+    xdotool key Return
+    if attend_fenetre 'test complet' 30 >/dev/null; then
+      sleep 6
+      capture "$logs/parcours-5-question.png"
+      # Answers typed on the digit row; each is taken 300 ms after its last digit.
+      for reponse in 12 35 48 7 81; do
+        xdotool type --delay 120 "$reponse"; sleep 2
+      done
+      capture "$logs/parcours-6-reponses.png"
+      echo "tabulon.exe: test window shown, 5 answers typed"
+    else
+      capture "$logs/parcours-sans-test.png"
+      echoue "tabulon.exe: no test window (windows: $(fenetres))"
+    fi
   else
-    echo "tabulon.exe: no window within 90 s (log: $logs/tabulon.log)" >&2
-    status=1
+    echoue "tabulon.exe: no \"Identification\" within 90 s (windows: $(fenetres); log: $logs/tabulon.log)"
   fi
-  kill "$programme" 2>/dev/null || true
+  "$wine" taskkill /f /im tabulon.exe >/dev/null 2>&1 || true
   wait "$programme" 2>/dev/null || true
   rm -rf "$donnees"
 fi
