@@ -12,6 +12,8 @@
 #                    /var/cache/tabulon-windows/work)
 # TABULON_WIN_BUILD  the program's build folder (default build-windows)
 # TABULON_WIN_JOBS   parallel jobs (default: number of processors)
+# TABULON_WIN_TARGETS  only these targets of the program's build (e.g. "tabulon"
+#                    for the program and its modules, enough for the MSI)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -155,7 +157,8 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DTABULON_WINDOWS_ICON="$build/icone/tabulon.ico" \
   -DTABULON_BENCH=OFF -DTABULON_TESTS="${TABULON_WIN_TESTS:-ON}"
-cmake --build "$build" -j "$jobs"
+# shellcheck disable=SC2086
+cmake --build "$build" -j "$jobs" ${TABULON_WIN_TARGETS:+--target $TABULON_WIN_TARGETS}
 echo "Tabulon for Windows built in $(( $(date +%s) - start )) s: $build"
 
 # --- The program folder ------------------------------------------------------
