@@ -31,6 +31,18 @@ wixl --arch x64 -o "$msi" "$wxs"
 # list itself for its upgrade properties; the folder's property is added.
 secure=$(msiinfo export "$msi" Property | awk -F'\t' '$1 == "SecureCustomProperties" { print $2 }')
 msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\` = '${secure:+$secure;}DOSSIER_PARTAGE' WHERE \`Property\` = 'SecureCustomProperties'"
-msiinfo export "$msi" Property | grep -q 'DOSSIER_PARTAGE' \
+# Every build gets a product code of its own: a build of the same version
+# (rebuilt here, with a fix) replaces the installed one instead of standing
+# beside it with a second uninstall entry, sharing its files, so that
+# uninstalling either left them (the inclusive upper bound that WiX calls
+# AllowSameVersionUpgrades; wixl has no switch for it).
+# The attributes are part of the table's key, which msibuild cannot update:
+# the table is exported, changed and imported whole.
+msiinfo export "$msi" Upgrade \
+  | awk -F'\t' 'BEGIN { OFS = "\t" } $7 ~ /^WIX_UPGRADE_DETECTED\r?$/ { $5 = 513 } { print }' > "$build/msi/Upgrade.idt"
+(cd "$build/msi" && msibuild "$msi" -i Upgrade.idt)
+msiinfo export "$msi" Upgrade | grep $'\t513\t.*WIX_UPGRADE_DETECTED' >/dev/null \
+  || { echo "package-msi.sh: a build of the same version would not replace the installed one" >&2; exit 1; }
+msiinfo export "$msi" Property | grep 'DOSSIER_PARTAGE' >/dev/null \
   || { echo "package-msi.sh: DOSSIER_PARTAGE is not among the secure properties" >&2; exit 1; }
 echo "MSI: $msi ($(du -h "$msi" | cut -f1))"
