@@ -319,7 +319,7 @@ inline void attendPret(QProcess *p)
 {
     QElapsedTimer depuis;
     depuis.start();
-    while (p->state() == QProcess::Running && !p->peek(64 * 1024).contains("PRET\n") && depuis.elapsed() < 30000)
+    while (p->state() == QProcess::Running && !p->peek(64 * 1024).contains("PRET") && depuis.elapsed() < 30000)
         p->waitForReadyRead(100);
 }
 
@@ -336,7 +336,9 @@ struct Rapport
 inline Rapport lit(const QByteArray &sortie)
 {
     Rapport r;
-    for (const QByteArray &l : sortie.split('\n')) {
+    // Windows' C library writes a text stream's line ends as CR LF.
+    for (const QByteArray &ligne : sortie.split('\n')) {
+        const QByteArray l = ligne.trimmed();
         if (!l.startsWith("OK "))
             continue;
         const QList<QByteArray> champs = l.split(' ');
