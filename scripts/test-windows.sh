@@ -171,6 +171,13 @@ if partie msi && [ -n "${msi:-}" ]; then
   "$wine" msiexec /x "$msi_w" /qn >/dev/null 2>&1 || true
   rm -rf "$donnees_poste"
   ln -sfn "$partage" "$WINEPREFIX/dosdevices/s:"
+  # Another build of the same version, installed first: every build has a
+  # product code of its own, and the one installed next must replace it.
+  autre=$logs/tabulon-autre-construction.msi
+  cp "$msi" "$autre"
+  msibuild "$autre" -q "UPDATE Property SET Value = '{$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}' WHERE Property = 'ProductCode'"
+  msibuild "$autre" -s Tabulon Tabulon 'x64;1036' "{$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}"
+  "$wine" msiexec /i "Z:${autre//\//\\}" /qn || echoue "MSI: the other build did not install"
   debut=$(date +%s)
   if "$wine" msiexec /i "$msi_w" /qn /l*v "Z:${logs//\//\\}\\msi-installation.log" 'DOSSIER_PARTAGE=S:\tabulon\'; then
     echo "MSI: silent installation in $(( $(date +%s) - debut )) s"
@@ -186,9 +193,10 @@ if partie msi && [ -n "${msi:-}" ]; then
   menu_unix=$("$wine" winepath -u "$menu" 2>/dev/null | tr -d '\r' || true)
   if [ -f "${menu_unix%/}/Tabulon.lnk" ]; then echo "MSI: Start menu entry ${menu}Tabulon.lnk"
   else echoue "MSI: no Tabulon.lnk in the Start menu ($menu)"; fi
-  if "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null \
-       | tr -d '\r' | grep -q 'DisplayName *REG_SZ *Tabulon$'; then echo "MSI: uninstall entry present"
-  else echoue "MSI: no uninstall entry"; fi
+  entrees=$("$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null \
+             | tr -d '\r' | grep -c 'DisplayName *REG_SZ *Tabulon$' || true)
+  if [ "$entrees" = 1 ]; then echo "MSI: one uninstall entry (the other build of the same version was replaced)"
+  else echoue "MSI: $entrees uninstall entries for Tabulon, 1 expected"; fi
   ini=$(iconv -f WINDOWS-1252 -t UTF-8 "$donnees_poste/Tabulon.ini" 2>/dev/null | tr -d '\r' || true)
   if grep -qx 'Mode=Ecole' <<<"$ini" && grep -qxF 'Chemin serveur=S:\tabulon' <<<"$ini" \
        && grep -qx 'Dossier élèves monoposte=Eleves' <<<"$ini"; then
@@ -239,7 +247,7 @@ if partie msi && [ -n "${msi:-}" ]; then
   else
     echoue "MSI: the uninstallation took the workstation's data"
   fi
-  rm -f "$WINEPREFIX/dosdevices/s:"
+  rm -f "$WINEPREFIX/dosdevices/s:" "$autre"
   rm -rf "$partage"
 fi
 exit $status
