@@ -89,6 +89,8 @@ Cases built for Linux only (not in the Windows build), with their reason:
   - SaveCampaign.AWorkstationStoppedPastTheTakeOverOverwritesNothing: SIGSTOP and SIGCONT have no Windows equivalent
   - SharedFileLock_test, owner swapped for a folder: renameat2 is a Linux system call
   - PupilFiles_test, class links read back by lnkinfo: a Linux program
+  - SessionFixture.ASessionTheServerCannotTakeWaitsOnTheWorkstation, share made read-only: on Windows a share is
+    read-only by the server's rights; the read-only attribute a test can set does not stop a save (and Wine runs as root)
 LISTE
 fi
 
