@@ -12,6 +12,8 @@
 #                    /var/cache/tabulon-windows/work)
 # TABULON_WIN_BUILD  the program's build folder (default build-windows)
 # TABULON_WIN_JOBS   parallel jobs (default: number of processors)
+# TABULON_WIN_TARGETS  only these targets of the program's build (e.g. "tabulon"
+#                    for the program and its modules, enough for the MSI)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,7 +36,8 @@ need_packages() {
 }
 need_packages build-essential cmake ninja-build ccache dpkg-dev patch qt6-base-dev qt6-base-dev-tools \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
-  qt6-translations-l10n libgtest-dev wine wine64 xvfb xauth msitools wixl librsvg2-bin python3
+  qt6-translations-l10n libgtest-dev wine wine64 xvfb xauth msitools wixl librsvg2-bin python3 \
+  xdotool x11-apps imagemagick
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)   # e.g. 6.4.2+dfsg-10
 qt_upstream=${qt_version%%+*}
@@ -154,7 +157,8 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DTABULON_WINDOWS_ICON="$build/icone/tabulon.ico" \
   -DTABULON_BENCH=OFF -DTABULON_TESTS="${TABULON_WIN_TESTS:-ON}"
-cmake --build "$build" -j "$jobs"
+# shellcheck disable=SC2086
+cmake --build "$build" -j "$jobs" ${TABULON_WIN_TARGETS:+--target $TABULON_WIN_TARGETS}
 echo "Tabulon for Windows built in $(( $(date +%s) - start )) s: $build"
 
 # --- The program folder ------------------------------------------------------
@@ -180,3 +184,6 @@ cp "$root/data/lisezmoi.txt" "$app/"
 cp "$build/icone/tabulon.ico" "$app/"
 $triplet-strip --strip-unneeded "$app"/*.exe "$app"/*.dll
 echo "Program folder: $app ($(du -sh "$app" | cut -f1))"
+
+# --- The MSI ---------------------------------------------------------------------
+TABULON_WIN_BUILD=$build bash "$root/scripts/package-msi.sh" "$app" "$build/icone/tabulon.ico"

@@ -6,6 +6,8 @@
 #
 # TABULON_WIN_SKIP_BUILD=1  use the build as it is
 # TABULON_WIN_CTEST_ARGS    more arguments for ctest (-R, -E ...)
+# TABULON_WIN_PARTS         the parts to run, among "ctest programme msi"
+#                           (default: all three)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ "${TABULON_WIN_SKIP_BUILD:-0}" = 1 ] || bash "$root/scripts/build-windows.sh"
@@ -27,6 +29,7 @@ done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
 xvfb=$!
 stop() {
+  [ -z "${WINEPREFIX:-}" ] || rm -f "$WINEPREFIX/dosdevices/s:"
   "${wine%64}server64" -k 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
@@ -44,36 +47,209 @@ export WINEPREFIX=${TABULON_WIN_PREFIX:-$cache/wine} WINEARCH=win64 WINEDEBUG=-a
 runtime=$(dirname "$($triplet-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="Z:${qt_prefix//\//\\}\\bin;Z:${runtime//\//\\};Z:\\usr\\$triplet\\lib"
 
+parts=" ${TABULON_WIN_PARTS:-ctest programme msi} "
+partie() { [[ "$parts" == *" $1 "* ]]; }
 status=0
+echoue() { echo "FAILED: $*" >&2; status=1; }
+# A picture of the whole virtual screen, to be looked at.
+capture() { import -display "$display" -window root "$1" 2>/dev/null && echo "screenshot: $1"; }
+
 # The test suites. The window tests run offscreen as on Linux (set by ctest);
 # the platform tests use the virtual display (the end-of-session window, the
 # keyboard of the Windows platform).
-# shellcheck disable=SC2086
-ctest --test-dir "$build" --output-on-failure --timeout 600 ${TABULON_WIN_CTEST_ARGS:-} \
-  2>&1 | tee "$logs/ctest.log" || status=1
+if partie ctest; then
+  # Every test's output goes to the log, so that the cases a test skipped
+  # under Wine are listed below with their reason.
+  # shellcheck disable=SC2086
+  ctest --test-dir "$build" -V --timeout 600 ${TABULON_WIN_CTEST_ARGS:-} >"$logs/ctest.log" 2>&1 || status=1
+  grep -E '^[0-9]+/[0-9]+ Test +#|tests passed|tests failed|The following tests|^\s+[0-9]+ - ' "$logs/ctest.log" || true
+  echo "Cases skipped under Wine, with their reason:"
+  # gtest prints "<file>:<line>: Skipped", the reason, then "[  SKIPPED ] Case".
+  python3 - "$logs/ctest.log" <<'PY'
+import re, sys
+raison, vus = None, set()
+for ligne in open(sys.argv[1], errors="replace"):
+    ligne = re.sub(r"^\d+: ", "", ligne.rstrip("\n"))
+    if ligne.endswith(": Skipped"):
+        raison = ""
+    elif raison == "":
+        raison = ligne.strip()
+    m = re.match(r"\[  SKIPPED \] (\S+?)(, where .*)? \(\d+ ms\)$", ligne)
+    if m and m.group(1) not in vus:
+        vus.add(m.group(1))
+        print(f"  - {m.group(1)}: {raison or '?'}")
+        raison = None
+PY
+  cat <<'LISTE'
+Cases built for Linux only (not in the Windows build), with their reason:
+  - DesktopInstall_test: the desktop installation is Linux's layout; Windows has the MSI (tested below)
+  - PlatformServices.RecycleBinIsTheDesktopTrash: the freedesktop Trash folder is Linux's; Windows uses the shell's recycle bin
+  - SingleInstance.UnreadableLeftoverLockIsTakenOver: a lock file is Linux's guard; the Windows mutex leaves nothing on disk
+  - SessionEnd_test, signal cases: POSIX signals; the Windows cases (the session's end messages) run instead
+  - SaveCampaign.AWorkstationStoppedPastTheTakeOverOverwritesNothing: SIGSTOP and SIGCONT have no Windows equivalent
+  - SharedFileLock_test, owner swapped for a folder: renameat2 is a Linux system call
+  - PupilFiles_test, class links read back by lnkinfo: a Linux program
+  - SessionFixture.ASessionTheServerCannotTakeWaitsOnTheWorkstation, share made read-only: on Windows a share is
+    read-only by the server's rights; the read-only attribute a test can set does not stop a save (and Wine runs as root)
+LISTE
+fi
 
-# The real program, first start, in an empty data folder: it must show its
-# window and create its files.
-if [ -z "${TABULON_WIN_CTEST_ARGS:-}" ]; then
+# The real program, first start, in an empty data folder (home mode): it
+# must show the identification; then a new pupil registers and starts a test
+# with the keyboard alone, as a pupil does, and types a few answers. The
+# screenshots in the log folder are to be looked at.
+fenetres() { xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|' || true; }
+attend_fenetre() {  # title (extended regex), seconds
+  local f _
+  for _ in $(seq 1 "$2"); do
+    f=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$f" ] && { echo "$f"; return 0; }
+    sleep 1
+  done
+  return 1
+}
+if partie programme && [ -z "${TABULON_WIN_CTEST_ARGS:-}" ]; then
   donnees=$(mktemp -d)
-  (cd "$donnees" && timeout 120 "$wine" "$build/Tabulon/tabulon.exe" >"$logs/tabulon.log" 2>&1) &
+  (cd "$donnees" && exec timeout 600 "$wine" "$build/Tabulon/tabulon.exe" >"$logs/tabulon.log" 2>&1) &
+  programme=$!
+  if fenetre=$(attend_fenetre '^Identification$' 90); then
+    sleep 3
+    capture "$logs/premier-demarrage.png"
+    echo "tabulon.exe: \"Identification\" shown; files made: $(ls "$donnees" | tr '\n' ' ')"
+    xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
+    xdotool type --delay 80 Martin; xdotool key Return; sleep 1
+    xdotool type --delay 80 Lea; xdotool key Return; sleep 3
+    capture "$logs/parcours-1-inscription.png"
+    # The boxes a new pupil meets are answered with Return until the main
+    # window stands alone, its TEST button focused.
+    for k in 1 2 3 4 5 6; do
+      titres=$(fenetres)
+      echo "tabulon.exe: windows after registration ($k): $titres"
+      [[ "$titres" == *"Tabulon version"* && "$titres" != *"Identification"* ]] && break
+      xdotool key Return; sleep 2
+    done
+    capture "$logs/parcours-2-menu.png"
+    [ -f "$donnees/Eleves/Martin_Lea.txt" ] || ls -R "$donnees" > "$logs/parcours-fichiers.txt"
+    # TEST, then the first test's box (OK) and "PRÊT?" (OUI), then the countdown.
+    xdotool key Return; sleep 2; capture "$logs/parcours-3-premier-test.png"
+    xdotool key Return; sleep 2; capture "$logs/parcours-4-pret.png"
+    xdotool key Return
+    if attend_fenetre 'test complet' 30 >/dev/null; then
+      sleep 6
+      capture "$logs/parcours-5-question.png"
+      # Answers typed on the digit row; each is taken 300 ms after its last digit.
+      for reponse in 12 35 48 7 81; do
+        xdotool type --delay 120 "$reponse"; sleep 2
+      done
+      capture "$logs/parcours-6-reponses.png"
+      echo "tabulon.exe: test window shown, 5 answers typed"
+    else
+      capture "$logs/parcours-sans-test.png"
+      echoue "tabulon.exe: no test window (windows: $(fenetres))"
+    fi
+  else
+    echoue "tabulon.exe: no \"Identification\" within 90 s (windows: $(fenetres); log: $logs/tabulon.log)"
+  fi
+  "$wine" taskkill /f /im tabulon.exe >/dev/null 2>&1 || true
+  wait "$programme" 2>/dev/null || true
+  rm -rf "$donnees"
+fi
+
+# The MSI as a school deploys it: silent installation on a workstation with
+# the school's shared folder (a mapped drive S: here, given with a final
+# backslash), the installed program started as the Start menu starts it, then
+# uninstallation, which leaves the workstation's data.
+if partie msi; then
+  msi=$(ls -t "$root"/dist/tabulon-*-x64.msi 2>/dev/null | head -1 || true)
+  [ -n "$msi" ] || echoue "no MSI in dist/ (scripts/build-windows.sh makes it)"
+fi
+if partie msi && [ -n "${msi:-}" ]; then
+  c=$WINEPREFIX/drive_c
+  installe="$c/Program Files/Tabulon"
+  donnees_poste=$c/ProgramData/Tabulon
+  partage=$(mktemp -d)
+  msi_w="Z:${msi//\//\\}"
+  # A fresh workstation: no earlier installation, no data folder.
+  "$wine" msiexec /x "$msi_w" /qn >/dev/null 2>&1 || true
+  rm -rf "$donnees_poste"
+  ln -sfn "$partage" "$WINEPREFIX/dosdevices/s:"
+  # Another build of the same version, installed first: every build has a
+  # product code of its own, and the one installed next must replace it.
+  autre=$logs/tabulon-autre-construction.msi
+  cp "$msi" "$autre"
+  msibuild "$autre" -q "UPDATE Property SET Value = '{$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}' WHERE Property = 'ProductCode'"
+  msibuild "$autre" -s Tabulon Tabulon 'x64;1036' "{$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}"
+  "$wine" msiexec /i "Z:${autre//\//\\}" /qn || echoue "MSI: the other build did not install"
+  debut=$(date +%s)
+  if "$wine" msiexec /i "$msi_w" /qn /l*v "Z:${logs//\//\\}\\msi-installation.log" 'DOSSIER_PARTAGE=S:\tabulon\'; then
+    echo "MSI: silent installation in $(( $(date +%s) - debut )) s"
+  else
+    echoue "MSI: msiexec /i /qn failed (log: $logs/msi-installation.log)"
+  fi
+  journal=$(tr -d '\r' < "$logs/msi-installation.log" 2>/dev/null || true)
+  [ -f "$installe/tabulon.exe" ] && [ -f "$installe/platforms/qwindows.dll" ] \
+    || echoue "MSI: the program is not under Program Files\\Tabulon"
+  # Wine takes the user's Start menu for a per-machine installation; the
+  # installer's log names the folder it used.
+  menu=$(sed -n 's/^Property(S): ProgramMenuFolder = \(.*\)$/\1/p' <<<"$journal" | tail -1)
+  menu_unix=$("$wine" winepath -u "$menu" 2>/dev/null | tr -d '\r' || true)
+  if [ -f "${menu_unix%/}/Tabulon.lnk" ]; then echo "MSI: Start menu entry ${menu}Tabulon.lnk"
+  else echoue "MSI: no Tabulon.lnk in the Start menu ($menu)"; fi
+  entrees=$("$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null \
+             | tr -d '\r' | grep -c 'DisplayName *REG_SZ *Tabulon$' || true)
+  if [ "$entrees" = 1 ]; then echo "MSI: one uninstall entry (the other build of the same version was replaced)"
+  else echoue "MSI: $entrees uninstall entries for Tabulon, 1 expected"; fi
+  ini=$(iconv -f WINDOWS-1252 -t UTF-8 "$donnees_poste/Tabulon.ini" 2>/dev/null | tr -d '\r' || true)
+  if grep -qx 'Mode=Ecole' <<<"$ini" && grep -qxF 'Chemin serveur=S:\tabulon' <<<"$ini" \
+       && grep -qx 'Dossier élèves monoposte=Eleves' <<<"$ini"; then
+    echo "MSI: ProgramData\\Tabulon\\Tabulon.ini in school mode on S:\\tabulon"
+  else
+    echoue "MSI: the workstation's configuration does not name the shared folder: $(head -c 300 <<<"$ini")"
+  fi
+
+  # The school's folder on the share, set up for this school year as a
+  # teacher leaves it: the workstation takes its configuration from there.
+  annee=$(date +%Y); [ "$(date +%-m)" -ge 9 ] || annee=$((annee - 1))
+  mkdir -p "$partage/tabulon/Tabulon"
+  sed 's/^\[Etablissement\]\r$/&\nNiveaux et classes '"$annee-$((annee + 1))"'=CM1<CM1a>CM2<CM2a,CM2b>\r/' \
+    "$donnees_poste/Tabulon.ini" > "$partage/tabulon/Tabulon/Tabulon.ini" 2>/dev/null || true
+  (cd "$installe" && exec timeout 180 "$wine" "C:\\Program Files\\Tabulon\\tabulon.exe" \
+     >"$logs/tabulon-installe.log" 2>&1) &
   programme=$!
   fenetre=
-  for _ in $(seq 1 90); do
-    fenetre=$(xdotool search --name "Tabulon|Identification|Enseignant" 2>/dev/null | head -1 || true)
+  for _ in $(seq 1 120); do
+    fenetre=$(xdotool search --name '^Identification$' 2>/dev/null | head -1 || true)
     [ -n "$fenetre" ] && break
     sleep 1
   done
   if [ -n "$fenetre" ]; then
     sleep 3
-    xwd -root -display "$display" -out "$logs/premier-demarrage.xwd"
-    echo "tabulon.exe: window \"$(xdotool getwindowname "$fenetre")\" shown; files made: $(ls "$donnees" | tr '\n' ' ')"
+    echo "MSI: the installed program shows \"Identification\""
+    capture "$logs/msi-identification.png"
+    [ -d "$partage/tabulon/Eleves" ] && echo "MSI: the pupils' folder is on the share: S:\\tabulon\\Eleves" \
+      || echoue "MSI: no pupils' folder on the share"
   else
-    echo "tabulon.exe: no window within 90 s (log: $logs/tabulon.log)" >&2
-    status=1
+    capture "$logs/msi-sans-identification.png"
+    echoue "MSI: no \"Identification\" within 120 s (windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
   fi
-  kill "$programme" 2>/dev/null || true
+  "$wine" taskkill /f /im tabulon.exe >/dev/null 2>&1 || true
   wait "$programme" 2>/dev/null || true
-  rm -rf "$donnees"
+
+  if "$wine" msiexec /x "$msi_w" /qn /l*v "Z:${logs//\//\\}\\msi-desinstallation.log"; then
+    echo "MSI: silent uninstallation"
+  else
+    echoue "MSI: msiexec /x /qn failed"
+  fi
+  [ ! -e "$installe" ] || echoue "MSI: Program Files\\Tabulon left: $(ls "$installe" | tr '\n' ' ')"
+  [ ! -e "${menu_unix%/}/Tabulon.lnk" ] || echoue "MSI: the Start menu entry is left"
+  if "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null \
+       | tr -d '\r' | grep -q 'DisplayName *REG_SZ *Tabulon$'; then echoue "MSI: the uninstall entry is left"; fi
+  if [ -f "$donnees_poste/Tabulon.ini" ] && [ -f "$partage/tabulon/Tabulon/Tabulon.ini" ]; then
+    echo "MSI: data left after uninstallation: ProgramData\\Tabulon ($(ls "$donnees_poste" | tr '\n' ' ')), the share"
+  else
+    echoue "MSI: the uninstallation took the workstation's data"
+  fi
+  rm -f "$WINEPREFIX/dosdevices/s:" "$autre"
+  rm -rf "$partage"
 fi
 exit $status

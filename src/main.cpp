@@ -13,8 +13,52 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#ifdef Q_OS_WIN
+#include "core/WorkstationSetup.h"
+#include "platform/windows/DataFolderAccess.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The machine's data folder (ProgramData\Tabulon), or the one TABULON_DATA names.
+QString dossierDonneesDuPoste()
+{
+    const QString dossierDonnees = qEnvironmentVariable("TABULON_DATA");
+    return !dossierDonnees.isEmpty()
+        ? dossierDonnees
+        : QDir(qEnvironmentVariable("ProgramData", QStringLiteral("C:/ProgramData"))).filePath(QStringLiteral("Tabulon"));
+}
+
+// "tabulon.exe --configurer-poste [dossier partagé]", run by the installer
+// with an administrator's rights: the data folder, open to every account of
+// the workstation, with its configuration, in school mode on the shared
+// folder when one is given. The exit code tells the installer.
+int configurePoste(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString partage = arguments.size() > 2 ? arguments.at(2) : QString();
+    const QString dossier = dossierDonneesDuPoste();
+    QString erreur;
+    if (!WorkstationSetup::configure(dossier, partage, &erreur)
+        || !DataFolderAccess::ouvre_aux_utilisateurs(dossier, &erreur)) {
+        std::fprintf(stderr, "%s\n", qPrintable(erreur));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    if (argc > 1 && std::strcmp(argv[1], "--configurer-poste") == 0)
+        return configurePoste(argc, argv);
+#endif
     QElapsedTimer depuisMain;
     depuisMain.start();
     TabulonApplication application(argc, argv);
@@ -36,11 +80,8 @@ int main(int argc, char *argv[])
     // by every account of the workstation as its files are (files a pupil
     // left there while the server was away go to the server at the next
     // start, whoever logs in). TABULON_DATA names another folder.
-    const QString dossierDonnees = qEnvironmentVariable("TABULON_DATA");
-    if (!dossierDonnees.isEmpty() || QDir::current() == QDir(QCoreApplication::applicationDirPath())) {
-        const QString dossier = !dossierDonnees.isEmpty()
-            ? dossierDonnees
-            : QDir(qEnvironmentVariable("ProgramData", QStringLiteral("C:/ProgramData"))).filePath(QStringLiteral("Tabulon"));
+    if (!qEnvironmentVariableIsEmpty("TABULON_DATA") || QDir::current() == QDir(QCoreApplication::applicationDirPath())) {
+        const QString dossier = dossierDonneesDuPoste();
         QDir().mkpath(dossier);
         QDir::setCurrent(dossier);
     }

@@ -23,6 +23,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -357,8 +361,18 @@ QString dossierServeur;
 
 int remplaceCommeUnClientReseau(const QString &copie, const QString &cible)
 {
-    if (!renommageRefuse || !cible.startsWith(dossierServeur))
+    if (!renommageRefuse || !cible.startsWith(dossierServeur)) {
+#ifdef Q_OS_WIN
+        // Windows' rename refuses a name that exists; its replace is MoveFileEx.
+        return MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(copie).utf16()),
+                           reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(cible).utf16()),
+                           MOVEFILE_REPLACE_EXISTING)
+            ? 0
+            : EACCES;
+#else
         return std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(cible).constData()) == 0 ? 0 : errno;
+#endif
+    }
     QFile::remove(cible);
     return EBUSY;
 }
@@ -565,6 +579,13 @@ TEST_F(SessionFixture, ASessionTheServerCannotTakeWaitsOnTheWorkstation)
     int n = 0;
     for (const auto &c : cas) {
         SCOPED_TRACE(c.panne);
+#ifdef Q_OS_WIN
+        // A share is read-only on Windows by the server's rights: the
+        // permissions the test can set (the read-only attribute) do not stop
+        // a save there, and Wine here runs as root.
+        if (c.lectureSeule)
+            continue;
+#endif
         ASSERT_TRUE(QDir().mkpath(e.dossier_classe));
         ASSERT_TRUE(TextFile::saveLines(fichier, attendu));
         demarre();

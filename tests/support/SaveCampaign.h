@@ -167,7 +167,7 @@ inline QString fichierEleve(const QString &dossier, const QString &cle = QString
 }
 
 // Child: records sessions premier .. premier + nombre - 1 one after the
-// other, printing "OK n ms" once session n is reported as recorded (ms: how
+// other, printing "PRET" before the first, then "OK n ms" once session n is reported as recorded (ms: how
 // long the save took), followed by " L" when it was kept on the workstation.
 // With pauseMaxMs, it waits up to that long between sessions, as a pupil does:
 // a recorder that never lets go of the lock starves the other side's polling.
@@ -197,6 +197,10 @@ inline int enregistreur(const Poste &poste, const QString &nomPoste, int premier
     env.clock = &horloge;
     env.system = &systeme;
     env.programFolder = poste.local + QStringLiteral("/prog/");
+    // Ready to save: a kill timed from here falls among the saves, however
+    // long the process took to start (under Wine, most of a second).
+    std::printf("PRET\n");
+    std::fflush(stdout);
     for (int n = premier; n < premier + nombre; ++n) {
         SessionState state;
         state.dossier_programme = env.programFolder;
@@ -324,6 +328,16 @@ inline QProcess *lance(const QString &programme, const Poste &poste, const QStri
     return p;
 }
 
+// Waits until the recorder is ready to save (its "PRET" line, which stays in
+// its output for lit()), or has ended.
+inline void attendPret(QProcess *p)
+{
+    QElapsedTimer depuis;
+    depuis.start();
+    while (p->state() == QProcess::Running && !p->peek(64 * 1024).contains("PRET") && depuis.elapsed() < 30000)
+        p->waitForReadyRead(100);
+}
+
 // What a recorder reported: the sessions, how long each save took, and which
 // were kept on the workstation.
 struct Rapport
@@ -337,7 +351,9 @@ struct Rapport
 inline Rapport lit(const QByteArray &sortie)
 {
     Rapport r;
-    for (const QByteArray &l : sortie.split('\n')) {
+    // Windows' C library writes a text stream's line ends as CR LF.
+    for (const QByteArray &ligne : sortie.split('\n')) {
+        const QByteArray l = ligne.trimmed();
         if (!l.startsWith("OK "))
             continue;
         const QList<QByteArray> champs = l.split(' ');
@@ -441,6 +457,7 @@ inline Bilan coupures(const QString &programme, const QList<Poste> &postes, int 
         const QString machine = k % 10 == 9 ? QStringLiteral("AUTRE-MACHINE") : QString();
         QProcess *p = lance(programme, poste, nomPoste, suivante, 1000000, 0, machine, refusPourcent);
         p->waitForStarted();
+        attendPret(p);
         QThread::msleep(aleas.bounded(maxDelaiMs + 1));
         p->kill();
         p->waitForFinished();
