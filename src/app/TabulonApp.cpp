@@ -123,6 +123,11 @@ void TabulonApp::montre_fenetre_principale()
         m_general->setGeometry(zone.x(), zone.y(), std::max(800, zone.width()), std::max(600, zone.height()));
     }
     m_general->showMaximized();
+    // The identification has just closed: the window the pupil goes on in
+    // takes the keyboard, which a window manager does not always give a
+    // window shown after another one closed (a blind pupil cannot click it).
+    m_general->raise();
+    m_general->activateWindow();
 }
 
 void TabulonApp::termine()

@@ -325,6 +325,9 @@ void Tgeneral::demande_identification()
         return;
     m_fenetres.ident->exec();
     initialise_session_eleve();
+    // Back from the identification, the keyboard comes back here.
+    if (isVisible())
+        activateWindow();
 }
 
 void Tgeneral::initialise_session_eleve()
