@@ -449,10 +449,11 @@ TEST_F(SessionFixture, ACopyLeftWhereTheFileWasIsPutBackByTheNextSave)
         const QString avant = entete("09:00:00", "09:05:00");
         const QString test = ligneTest("09:01:00", reponses("table_2"));
         ASSERT_TRUE(QDir().mkpath(state.eleve.dossier_eleve));
-        if (recommence)
+        if (recommence) {
             ASSERT_TRUE(TextFile::saveLines(fichier, {entete("09:30:00", "09:35:00"), ligneTest("09:31:00", reponses("table_4"))}));
+        }
         ASSERT_TRUE(TextFile::saveLines(fichier + QStringLiteral(".Ab12Cd"), {avant, test}));
-        ASSERT_TRUE(TextFile::saveBytes(fichier + QStringLiteral(".Coupe1"), "S\xe9ance du Mardi 14/11/2006 de 08"));
+        ASSERT_TRUE(TextFile::saveBytes(fichier + QStringLiteral(".Coupe1"), "S\xe9" "ance du Mardi 14/11/2006 de 08"));
         const QString nouvelle = ligneTest("10:03:00", reponses("table_3"));
         state.eleve.lignes_seance << nouvelle;
         QString error;
