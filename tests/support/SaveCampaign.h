@@ -745,7 +745,12 @@ inline Bilan arrets(const QString &programme, const QList<Poste> &postes, int no
         // A recorder that ended has no process to stop (and a pid of 0 would
         // stop this very process group).
         if (enfants[0]->state() != QProcess::Running || enfants[0]->processId() <= 0) {
-            probleme(b, QStringLiteral("the first recorder ended: ")
+            enfants[0]->waitForFinished(1000);
+            probleme(b, QStringLiteral("the first recorder ended (%1, code %2, after %3 stops): ")
+                            .arg(enfants[0]->exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                                                  : QStringLiteral("exited"))
+                            .arg(enfants[0]->exitCode())
+                            .arg(k)
                             + QString::fromLocal8Bit(enfants[0]->readAllStandardError()));
             break;
         }
