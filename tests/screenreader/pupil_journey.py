@@ -264,10 +264,19 @@ def joue(programme, dossier_travail):
                     return "verdict"
                 if focus and focus[0] == "push button" and re.search(r"^OUI$", focus[1] or ""):
                     return "deuxieme chance"
+                if focus and focus[0] == "push button" and focus[1] == "OK" and ("label", "Trop long!") in tout:
+                    return "trop long"
                 return question_visible(QUESTION_TEST)(fenetre, focus, tout)
             quoi = attend(bus, suite, "une question, la deuxième chance ou le verdict", 40)
             if quoi == "verdict":
                 break
+            if quoi == "trop long":
+                # The box is still there (a Return lost on a loaded machine,
+                # or an answer the pupil took too long to type): OK again,
+                # as a pupil would.
+                time.sleep(1.0)
+                touche("Return")
+                continue
             if quoi == "deuxieme chance":
                 moment("deuxieme chance")
                 time.sleep(1.5)
