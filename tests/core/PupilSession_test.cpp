@@ -87,6 +87,20 @@ struct SessionFixture : ::testing::Test
     }
 
     void demarre() { PupilSession::initialise_session_eleve(state, env); }
+    // At school: the server's pupils under srv/, the workstation's own under
+    // the program folder, Jean Dupont's file in the school's folder on the
+    // server. Returns where this workstation keeps his sessions.
+    QString alEcole()
+    {
+        state.mode_ecole = true;
+        state.dossier_eleves = dir.filePath("srv/Eleves");
+        state.dossier_eleves_monoposte = QStringLiteral("Eleves");
+        state.nom_etablissement = QStringLiteral("Ecole");
+        state.eleve.dossier_eleve = state.dossier_eleves + QStringLiteral("/Ecole");
+        fichier = state.eleve.dossier_eleve + QStringLiteral("/Dupont_Jean.txt");
+        state.eleve.fichier_eleve = fichier;
+        return env.programFolder + QStringLiteral("Eleves/Ecole/Dupont_Jean.txt");
+    }
     bool enregistre(QString *error = nullptr)
     {
         QString e;
@@ -221,15 +235,7 @@ TEST_F(SessionFixture, AFailedWriteIsReportedAndTheSessionKept)
 // server's file with the next save, once.
 TEST_F(SessionFixture, ASessionKeptWhileTheFileWasBusyGoesInAtTheNextSave)
 {
-    state.mode_ecole = true;
-    state.dossier_eleves = dir.filePath("srv/Eleves");
-    state.dossier_eleves_monoposte = QStringLiteral("Eleves");
-    state.nom_etablissement = QStringLiteral("Ecole");
-    EleveState &e = state.eleve;
-    e.dossier_eleve = state.dossier_eleves + QStringLiteral("/Ecole");
-    fichier = e.dossier_eleve + QStringLiteral("/Dupont_Jean.txt");
-    e.fichier_eleve = fichier;
-    const QString local = env.programFolder + QStringLiteral("Eleves/Ecole/Dupont_Jean.txt");
+    const QString local = alEcole();
     const QStringList ancienne{entete("09:00:00", "09:05:00")};
     ASSERT_TRUE(TextFile::saveLines(fichier, ancienne));
     demarre();
@@ -288,15 +294,7 @@ void suspendLaSeconde(const QString &cible)
 // goes in once, when the server answers again.
 TEST_F(SessionFixture, ASaveOnTheServerStandsWhenTheHandOverAfterItHangs)
 {
-    state.mode_ecole = true;
-    state.dossier_eleves = dir.filePath("srv/Eleves");
-    state.dossier_eleves_monoposte = QStringLiteral("Eleves");
-    state.nom_etablissement = QStringLiteral("Ecole");
-    EleveState &e = state.eleve;
-    e.dossier_eleve = state.dossier_eleves + QStringLiteral("/Ecole");
-    fichier = e.dossier_eleve + QStringLiteral("/Dupont_Jean.txt");
-    e.fichier_eleve = fichier;
-    const QString local = env.programFolder + QStringLiteral("Eleves/Ecole/Dupont_Jean.txt");
+    const QString local = alEcole();
     const QStringList ancienne{entete("09:00:00", "09:05:00")};
     ASSERT_TRUE(TextFile::saveLines(fichier, ancienne));
     demarre();
@@ -396,15 +394,8 @@ struct RemplacementRefuse
 TEST_F(SessionFixture, AReplaceThatDeletesThenFailsLosesNoSession)
 {
     RemplacementRefuse client;
-    state.mode_ecole = true;
-    state.dossier_eleves = dir.filePath("srv/Eleves");
+    const QString local = alEcole();
     dossierServeur = state.dossier_eleves;
-    state.dossier_eleves_monoposte = QStringLiteral("Eleves");
-    state.nom_etablissement = QStringLiteral("Ecole");
-    state.eleve.dossier_eleve = state.dossier_eleves + QStringLiteral("/Ecole");
-    fichier = state.eleve.dossier_eleve + QStringLiteral("/Dupont_Jean.txt");
-    state.eleve.fichier_eleve = fichier;
-    const QString local = env.programFolder + QStringLiteral("Eleves/Ecole/Dupont_Jean.txt");
     ASSERT_TRUE(QDir().mkpath(state.eleve.dossier_eleve));
     demarre();
     QStringList attendues;

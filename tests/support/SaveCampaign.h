@@ -299,6 +299,20 @@ inline void compteRestes(Bilan &b, const QString &fichier, const QList<Poste> &p
         probleme(b, QStringLiteral("left at the end: ") + restesDe(fichier).join(u' '));
 }
 
+// What a pupils folder holds at the end besides history files and the
+// renames' notes (which stay: they send old names' sessions on), with what
+// the campaign found left elsewhere (ailleurs).
+inline void compteRestesDuDossier(Bilan &b, const QDir &eleves, QStringList ailleurs)
+{
+    for (const QString &nom : eleves.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (!nom.endsWith(QStringLiteral(".txt")) && !nom.endsWith(QStringLiteral(".renvoi")))
+            ailleurs << nom;
+    }
+    b.copiesRestantes = int(ailleurs.size());
+    if (!ailleurs.isEmpty())
+        probleme(b, QStringLiteral("left at the end: ") + ailleurs.join(u' '));
+}
+
 inline QStringList copiesDe(const QString &fichier)
 {
     const QFileInfo info(fichier);
@@ -670,15 +684,7 @@ inline Bilan renommages(const QString &programme, const QList<Poste> &postes, in
     }
     if (vues.value(derniere) != 1)
         probleme(b, QStringLiteral("the last session is there %1 times").arg(vues.value(derniere)));
-    QStringList restes;
-    for (const QString &nom : eleves.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        // The renames' notes stay: they send old names' sessions on.
-        if (!nom.endsWith(QStringLiteral(".txt")) && !nom.endsWith(QStringLiteral(".renvoi")))
-            restes << nom;
-    }
-    b.copiesRestantes = int(restes.size());
-    if (!restes.isEmpty())
-        probleme(b, QStringLiteral("left at the end: ") + restes.join(u' '));
+    compteRestesDuDossier(b, eleves, {});
     return b;
 }
 
@@ -1047,13 +1053,7 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
     for (const int n : std::as_const(profs))
         verifie(QStringLiteral("PROFESSEUR"), n, final);
     // Nothing beside the files.
-    for (const QString &nom : eleves.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        if (!nom.endsWith(QStringLiteral(".txt")) && !nom.endsWith(QStringLiteral(".renvoi")))
-            restes << nom;
-    }
-    b.copiesRestantes = int(restes.size());
-    if (!restes.isEmpty())
-        probleme(b, QStringLiteral("left at the end: ") + restes.join(u' '));
+    compteRestesDuDossier(b, eleves, restes);
     return b;
 }
 
