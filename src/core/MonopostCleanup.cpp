@@ -1,6 +1,7 @@
 #include "core/MonopostCleanup.h"
 
 #include "core/KeptSessions.h"
+#include "core/LockSweep.h"
 #include "core/Paths.h"
 #include "core/PupilFolders.h"
 #include "core/SessionState.h"
@@ -10,6 +11,10 @@
 #include <QFileInfo>
 
 namespace MonopostCleanup {
+namespace {
+// The sweep of old locks is tidying, never worth holding up a start.
+constexpr int kBalayageMs = 2000;
+} // namespace
 
 QString informationText(int nombre)
 {
@@ -22,9 +27,14 @@ int nettoie_doublons_monoposte_serveur(const SessionState &state, const Environm
     const QString racineLocale = Paths::absoluteFrom(dossierProgramme, state.dossier_eleves_monoposte);
     const QString ecoleLocale = PupilFolders::schoolFolder(racineLocale, state.nom_etablissement);
     const QString ecoleServeur = PupilFolders::schoolFolder(state.dossier_eleves, state.nom_etablissement);
+    if (state.dossier_eleves.isEmpty())
+        return 0;
+    // Locks that dead workstations left beside names the teacher has since
+    // renamed, merged or deleted: no save of those names comes to clear them.
+    LockSweep::clearBesideMissingFiles(ecoleServeur, LockSweep::kSilentMs, kBalayageMs);
+    LockSweep::clearBesideMissingFiles(PupilFolders::outOfClassFolder(ecoleServeur), LockSweep::kSilentMs, kBalayageMs);
     // Working on the local folder itself: moving its files away would empty it.
-    if (state.dossier_eleves.isEmpty()
-        || QFileInfo(ecoleLocale).absoluteFilePath() == QFileInfo(ecoleServeur).absoluteFilePath())
+    if (QFileInfo(ecoleLocale).absoluteFilePath() == QFileInfo(ecoleServeur).absoluteFilePath())
         return 0;
 
     QDir().mkpath(PupilFolders::recycleFolder(dossierProgramme));

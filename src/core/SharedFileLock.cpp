@@ -543,6 +543,48 @@ bool SharedFileLock::lock(QString *error, int waitMs)
     return false;
 }
 
+bool SharedFileLock::clearIfSilentFor(int silentMs)
+{
+    if (m_owned)
+        return false;
+    QByteArray content;
+    const Read read = readContent(m_lockPath, &content);
+    if (read == Read::Unreadable)
+        return false;
+    if (read == Read::Present) {
+        const QString guardStaging = besideName(m_guardPath, "new", m_token);
+        if (createWhole(m_guardPath, guardStaging, ownerContent(m_token, 0)) != Created::Yes) {
+            removeTree(guardStaging);
+            return false;
+        }
+        // Both times are the server's: the guard was written just now, the
+        // owner at its last beat (a folder whose owner was never written, as
+        // older copies leave, at its making).
+        const QDateTime now = QFileInfo(ownerFile(m_guardPath)).lastModified();
+        QFileInfo owner(ownerFile(m_lockPath));
+        if (!owner.exists())
+            owner = QFileInfo(m_lockPath);
+        const QDateTime written = owner.lastModified();
+        const bool silent = content.startsWith(kReleased) || ownerDeadHere(content)
+                            || (now.isValid() && written.isValid() && written.msecsTo(now) >= silentMs);
+        // Under the guard nobody else sets the lock aside; a beat since the
+        // read makes it another lock.
+        QByteArray again;
+        const bool removed =
+            silent && readContent(m_lockPath, &again) == Read::Present && again == content && setAside(m_lockPath, kReleaseMs);
+        if (!setAside(m_guardPath, kReleaseMs))
+            rewriteExisting(m_guardPath, kReleased);
+        if (!removed)
+            return false;
+    }
+    // Taken and let go of at once: the owner of the lock clears the guard and
+    // what was set aside beside it.
+    if (!lock(nullptr, kReleaseMs))
+        return false;
+    unlock();
+    return true;
+}
+
 bool SharedFileLock::stillOwned() const
 {
     if (!m_owned || (m_beat && m_beat->lost()))

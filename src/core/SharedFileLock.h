@@ -71,6 +71,12 @@ public:
     // unreadable. To judge the age of files on the server by the server's
     // own clock, never by this workstation's.
     QDateTime serverNow() const;
+    // For a sweep of locks left beside files that are gone: sets this file's
+    // lock aside when its owner let go of it, is a dead process of this
+    // machine, or has not rewritten it for silentMs by the server's own clock
+    // (against a guard this call writes there), then clears what earlier
+    // owners set aside beside it. True when nothing of the lock is left.
+    bool clearIfSilentFor(int silentMs);
     // After a failed lock(): true when another owner held the file all along
     // (as opposed to a folder that refuses the lock file).
     bool wasBusy() const { return m_busy; }

@@ -1,5 +1,6 @@
 // The lock that guards a pupil file's read-modify-write, on a local disk and
 // on the school's file server seen from two workstations.
+#include "core/LockSweep.h"
 #include "core/SharedFileLock.h"
 #include "core/TextFile.h"
 #include "support/ShareRoots.h"
@@ -388,6 +389,37 @@ TEST_P(SharedFileLockTest, AnOwnerTakenOverWritesNothingAndAFailedReadDoesNotSto
     EXPECT_TRUE(perdu);
     EXPECT_EQ(TextFile::loadLines(fichierB()), (QStringList{QStringLiteral("par A"), QStringLiteral("par B")}));
     EXPECT_EQ(TextFile::copiesOf(fichierA()), QStringList());
+}
+
+// A workstation died holding the lock of a name the teacher has since taken
+// away, and no save of that name comes again: the start's sweep clears the
+// lock and what was set aside beside it once its owner has been silent long
+// enough by the server's clock. A live owner's lock of a file not yet
+// written (a new pupil's first save) stays, and so does the lock of a file
+// that is there, which its next save takes over.
+TEST_P(SharedFileLockTest, TheSweepClearsOnlySilentLocksBesideFilesThatAreGone)
+{
+    const QString eleves = folder->a(QStringLiteral("Eleves"));
+    const auto verrou = [&](const char *cle) {
+        return SharedFileLock::lockPathFor(eleves + u'/' + QLatin1StringView(cle) + QStringLiteral(".txt"));
+    };
+    const QByteArray mort = "4242\ntabulon\npc-du-fond\n\n\ntabulon 99ff 3\n";
+    ASSERT_TRUE(TextFile::saveBytes(verrou("Parti_Jean") + QStringLiteral("/owner"), mort));
+    ASSERT_TRUE(TextFile::saveBytes(verrou("Parti_Jean") + QStringLiteral("/desktop.ini"), "x"));
+    ASSERT_TRUE(TextFile::saveBytes(verrou("Parti_Jean") + QStringLiteral(".old-1234/owner"), mort));
+    ASSERT_TRUE(TextFile::saveLines(eleves + QStringLiteral("/Reste_Jean.txt"), {QStringLiteral("S")}));
+    ASSERT_TRUE(TextFile::saveBytes(verrou("Reste_Jean") + QStringLiteral("/owner"), mort));
+    SharedFileLock vivant(folder->b(QStringLiteral("Eleves/Nouveau_Jean.txt")));
+    QString erreur;
+    ASSERT_TRUE(vivant.lock(&erreur)) << erreur.toStdString();
+
+    constexpr int silence = 2500;
+    EXPECT_EQ(LockSweep::clearBesideMissingFiles(eleves, silence), 0) << "a lock written just now is not silent";
+    EXPECT_TRUE(QFileInfo::exists(verrou("Parti_Jean")));
+    QThread::msleep(silence + 1000);
+    EXPECT_EQ(LockSweep::clearBesideMissingFiles(eleves, silence), 1);
+    EXPECT_TRUE(vivant.stillOwned());
+    EXPECT_EQ(restes().join(u' ').toStdString(), "Nouveau_Jean.txt.lock Reste_Jean.txt Reste_Jean.txt.lock");
 }
 
 TABULON_ON_EACH_DISK(SharedFileLockTest);

@@ -20,7 +20,10 @@
 //    renames the pupil or joins his file into another and deletes it; the
 //    pupil logs in again under his new name now and then. Last, another
 //    pupil's save on each workstation hands over what they kept: every
-//    session ends in the pupil's file of the end, once, and in no other.
+//    session ends in the pupil's file of the end, once, and in no other;
+//    then, once the dead workstations' locks have been silent long enough,
+//    the start of a third workstation sweeps them away (a workstation killed
+//    while it held the lock of a name the teacher took away leaves one).
 // With kVariableRemplacement set, a recorder replaces files as a network
 // client does (delete the file, then rename the copy) and the server
 // refuses that rename now and then, so that kills fall between the two and
@@ -38,6 +41,8 @@
 #include "core/Dates.h"
 #include "core/HistoryLines.h"
 #include "core/HistoryMerge.h"
+#include "core/LockSweep.h"
+#include "core/MonopostCleanup.h"
 #include "core/PupilFileMaintenance.h"
 #include "core/PupilSession.h"
 #include "core/SessionState.h"
@@ -910,6 +915,7 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
         ++b.fusions;
         return true;
     };
+    QElapsedTimer derniereCoupure;
     while (fait < actes) {
         QList<QProcess *> enfants;
         for (int i = 0; i < 2; ++i)
@@ -957,6 +963,7 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
             ++fait;
         }
         draine(500);
+        derniereCoupure.start();
         for (int i = 0; i < 2; ++i) {
             enfants[i]->kill();
             enfants[i]->waitForFinished();
@@ -1010,6 +1017,26 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
         else
             probleme(b, QStringLiteral("the pupil's last save failed: ") + QString::fromLocal8Bit(p->readAllStandardError()));
         delete p;
+    }
+
+    // A workstation killed while it held the lock of a name the teacher has
+    // taken away since left that lock: the start of a third workstation,
+    // once the dead ones have been silent long enough, sweeps it away.
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, LockSweep::kSilentMs + 1000 - derniereCoupure.elapsed())));
+    {
+        FakeSystem troisieme(QStringLiteral("POSTE-C"));
+        Environment env;
+        env.system = &troisieme;
+        env.programFolder = postes.first().local + QStringLiteral("/poste-c/");
+        SessionState state;
+        state.dossier_programme = env.programFolder;
+        state.mode_ecole = true;
+        state.dossier_eleves = dossier;
+        state.dossier_eleves_monoposte = env.programFolder + QStringLiteral("Eleves");
+        QStringList erreurs;
+        MonopostCleanup::nettoie_doublons_monoposte_serveur(state, env, &erreurs);
+        for (const QString &e : std::as_const(erreurs))
+            probleme(b, QStringLiteral("the start's clean-up: ") + e);
     }
 
     // Each session, by the text of its header, in each server file.
