@@ -65,6 +65,10 @@
 #include <cstdio>
 #include <thread>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace SaveCampaign {
 
 inline const QString kOption = QStringLiteral("--enregistreur");
@@ -343,6 +347,13 @@ inline QProcess *lance(const QString &programme, const Poste &poste, const QStri
         environnement.insert(QString::fromLatin1(kVariableEleve), eleve);
     p->setProcessEnvironment(environnement);
     p->setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_UNIX
+    // A session of its own: in the harness's process group, a recorder the
+    // campaign stopped is sent SIGHUP (which ended it, silently) and SIGCONT
+    // by the system whenever that group is left without a parent outside it,
+    // as when the harness runs in the background of a shell that has ended.
+    p->setChildProcessModifier([] { ::setsid(); });
+#endif
     p->start();
     return p;
 }
