@@ -337,7 +337,7 @@ TEST_F(ActivityLayoutTest, TheCloseBoxAndRetourAuMenuCloseEveryActivityAtAnyMome
 int main(int argc, char **argv)
 {
     // The three screens of schools: old 4:3 monitors, laptops, classroom monitors.
-    QTemporaryDir dossier;
+    QTemporaryDir dossier(OffscreenScreens::modeleDeDossier());
     if (!OffscreenScreens::prepare({QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}, dossier))
         return 2;
     QApplication app(argc, argv);

@@ -193,7 +193,7 @@ int main(int argc, char **argv)
 {
     // The screens every window must read whole at: the design's own, old 4:3
     // and 5:4 monitors, laptops and classroom monitors.
-    QTemporaryDir dossier;
+    QTemporaryDir dossier(OffscreenScreens::modeleDeDossier());
     if (!OffscreenScreens::prepare({QSize(800, 600), QSize(1024, 768), QSize(1366, 768), QSize(1280, 1024), QSize(1920, 1080)}, dossier))
         return 2;
     QApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QSize>
@@ -10,6 +11,18 @@
 // before the application is made. Without frames, a maximised window is
 // exactly its screen's size. False when the screens' file cannot be written.
 namespace OffscreenScreens {
+
+// Where the screens' file goes. Qt splits the platform's arguments at every
+// ':', so on Windows the file is named relative to the current folder (a
+// drive letter would end its path at "C"): the folder is made there.
+inline QString modeleDeDossier()
+{
+#ifdef Q_OS_WIN
+    return QDir::currentPath() + QStringLiteral("/ecrans-XXXXXX");
+#else
+    return QDir::tempPath() + QStringLiteral("/ecrans-XXXXXX");
+#endif
+}
 
 inline bool prepare(const QList<QSize> &tailles, const QTemporaryDir &dossier)
 {
@@ -28,12 +41,17 @@ inline bool prepare(const QList<QSize> &tailles, const QTemporaryDir &dossier)
                       .toUtf8();
         x += t.width();
     }
-    const QString config = dossier.filePath(QStringLiteral("ecrans.json"));
+    QString config = dossier.filePath(QStringLiteral("ecrans.json"));
     QFile fichier(config);
     if (!fichier.open(QIODevice::WriteOnly)
         || fichier.write(R"({"windowFrameMargins": false, "screens": [)" + ecrans + "]}") < 0)
         return false;
     fichier.close();
+#ifdef Q_OS_WIN
+    config = QDir::current().relativeFilePath(config);
+    if (config.contains(QLatin1Char(':')))
+        return false;
+#endif
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     return true;
 }
