@@ -7,6 +7,7 @@
 #include "stats/TStats.h"
 #include "stats/Tstats_el.h"
 #include "support/ClassFiles.h"
+#include "support/PdfReading.h"
 #include "teacher/BackgroundCollection.h"
 #include "teacher/ClassCheckBoxes.h"
 #include "teacher/StatElevesTab.h"
@@ -395,21 +396,25 @@ TEST_F(Statistics, ClassReportsAsOnePdfDocument)
     ASSERT_FALSE(Dialogs::history().isEmpty());
     EXPECT_TRUE(Dialogs::history().first().text.endsWith(u"/bilans/Classe de 61.pdf")) << Dialogs::history().first().text.toStdString();
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(10000));
-    const QString infos = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(infos.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << infos.toStdString();
-    EXPECT_TRUE(infos.contains(QStringLiteral("généré automatiquement par \"Tabulon\""))) << infos.toStdString();
-    QProcess texte;
-    texte.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(texte.waitForFinished(10000));
-    const QString contenu = QString::fromUtf8(texte.readAllStandardOutput());
-    for (const QString &cle : noms) {
-        const QString nomAffiche = cle.section(u'_', 0, 0).toUpper() + u' ' + cle.section(u'_', 1);
-        EXPECT_TRUE(contenu.contains(nomAffiche)) << nomAffiche.toStdString();
+    EXPECT_TRUE(PdfReading::estUnPdf(pdf));
+    const bool lisible = PdfReading::possible();
+    if (lisible) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished(10000));
+        const QString infos = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(infos.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << infos.toStdString();
+        EXPECT_TRUE(infos.contains(QStringLiteral("généré automatiquement par \"Tabulon\""))) << infos.toStdString();
+        QProcess texte;
+        texte.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(texte.waitForFinished(10000));
+        const QString contenu = QString::fromUtf8(texte.readAllStandardOutput());
+        for (const QString &cle : noms) {
+            const QString nomAffiche = cle.section(u'_', 0, 0).toUpper() + u' ' + cle.section(u'_', 1);
+            EXPECT_TRUE(contenu.contains(nomAffiche)) << nomAffiche.toStdString();
+        }
+        EXPECT_TRUE(contenu.contains(QStringLiteral("Classe de 61")));
     }
-    EXPECT_TRUE(contenu.contains(QStringLiteral("Classe de 61")));
 
     // The same reports on a printer: one page each.
     QPrinter imprimante(QPrinter::HighResolution);
@@ -417,10 +422,13 @@ TEST_F(Statistics, ClassReportsAsOnePdfDocument)
     imprimante.setOutputFileName(dir.filePath(QStringLiteral("bilans/imprime.pdf")));
     const ReportBatch lot = ReportBatch::prepare(classe, QStringLiteral("61: 5"), state.dossier_etablissement, critere);
     ASSERT_TRUE(ReportDocument::imprime(&imprimante, lot, state.nom_etablissement, 4));
-    QProcess infoImprime;
-    infoImprime.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("bilans/imprime.pdf"))});
-    ASSERT_TRUE(infoImprime.waitForFinished(10000));
-    EXPECT_TRUE(QString::fromUtf8(infoImprime.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b"))));
+    EXPECT_TRUE(PdfReading::estUnPdf(dir.filePath(QStringLiteral("bilans/imprime.pdf"))));
+    if (lisible) {
+        QProcess infoImprime;
+        infoImprime.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("bilans/imprime.pdf"))});
+        ASSERT_TRUE(infoImprime.waitForFinished(10000));
+        EXPECT_TRUE(QString::fromUtf8(infoImprime.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b"))));
+    }
 
     // Nobody with a test: said, and no document.
     ClassTestCollector::Critere rentree;
@@ -429,6 +437,8 @@ TEST_F(Statistics, ClassReportsAsOnePdfDocument)
     EXPECT_FALSE(BilanExport::ButtonEnregistrerClick(nullptr, state, ecoleCourante(), classe, QStringLiteral("61: 5"), rentree));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bilans/vide.pdf"))));
     EXPECT_EQ(Dialogs::history().last().title, QStringLiteral("Pas de test"));
+    if (!lisible)
+        GTEST_SKIP() << PdfReading::kSansLecteur;
 }
 
 TEST_F(Statistics, PupilDetailShowsSessionsAndOneGridPerDay)
@@ -482,6 +492,9 @@ TEST_F(Statistics, ReportPanelFollowsTheSelectedNode)
     Dialogs::setNextFileName(dir.filePath(QStringLiteral("lea.pdf")));
     clique(enregistrer);
     EXPECT_TRUE(Dialogs::history().last().text.endsWith(u"/Dupont_Léa.pdf")) << Dialogs::history().last().text.toStdString();
+    EXPECT_TRUE(PdfReading::estUnPdf(dir.filePath(QStringLiteral("lea.pdf"))));
+    if (!PdfReading::possible())
+        GTEST_SKIP() << PdfReading::kSansLecteur;
     QProcess texte;
     texte.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("lea.pdf")), QStringLiteral("-")});
     ASSERT_TRUE(texte.waitForFinished(10000));

@@ -6,6 +6,7 @@
 #include "core/TextFile.h"
 #include "support/Capture.h"
 #include "support/FakeSystem.h"
+#include "support/PdfReading.h"
 #include "teacher/SuiviTab.h"
 #include "teacher/TProfesseur.h"
 #include "teacher/Treglages.h"
@@ -171,7 +172,11 @@ TEST_F(TeacherTabs, APupilChosenInTheTreeShowsHisDetailAndSavesHisReport)
         const QRect ligne = arbre->visualItemRect(item);
         QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, QPoint(ligne.left() + 10, ligne.center().y()));
     };
-    auto texteDuPdf = [](const QString &pdf) {
+    const bool lisible = PdfReading::possible();
+    auto texteDuPdf = [lisible](const QString &pdf) {
+        EXPECT_TRUE(PdfReading::estUnPdf(pdf)) << pdf.toStdString();
+        if (!lisible)
+            return QString();
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         EXPECT_TRUE(p.waitForFinished(10000));
@@ -191,9 +196,11 @@ TEST_F(TeacherTabs, APupilChosenInTheTreeShowsHisDetailAndSavesHisReport)
     Dialogs::setNextFileName(pdfEleve);
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     const QString contenu = texteDuPdf(pdfEleve);
-    EXPECT_TRUE(contenu.contains(u"BERNARD Yves")) << contenu.toStdString();
-    EXPECT_TRUE(contenu.contains(u"Classe de 61"));
-    EXPECT_FALSE(contenu.contains(u"Zoé"));
+    if (lisible) {
+        EXPECT_TRUE(contenu.contains(u"BERNARD Yves")) << contenu.toStdString();
+        EXPECT_TRUE(contenu.contains(u"Classe de 61"));
+        EXPECT_FALSE(contenu.contains(u"Zoé"));
+    }
 
     // A class line gives every pupil of the class.
     choisit(classe);
@@ -202,7 +209,8 @@ TEST_F(TeacherTabs, APupilChosenInTheTreeShowsHisDetailAndSavesHisReport)
     Dialogs::setNextFileName(pdfClasse);
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     const QString deux = texteDuPdf(pdfClasse);
-    EXPECT_TRUE(deux.contains(u"BERNARD Yves") && deux.contains(u"ALAIN Zoé")) << deux.toStdString();
+    if (lisible)
+        EXPECT_TRUE(deux.contains(u"BERNARD Yves") && deux.contains(u"ALAIN Zoé")) << deux.toStdString();
 
     // The test saved is the one "Test affiché" chooses: none from tomorrow on.
     QTest::mouseClick(enfant<QRadioButton>(prof, "RadioButton2"), Qt::LeftButton);
@@ -213,6 +221,8 @@ TEST_F(TeacherTabs, APupilChosenInTheTreeShowsHisDetailAndSavesHisReport)
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     EXPECT_FALSE(QFileInfo::exists(rien));
     EXPECT_EQ(Dialogs::history().last().title, QStringLiteral("Pas de test"));
+    if (!lisible)
+        GTEST_SKIP() << PdfReading::kSansLecteur;
 }
 
 TEST_F(TeacherTabs, MaintenanceRenamesAndRefusesATakenName)
@@ -311,6 +321,9 @@ TEST_F(TeacherTabs, AnotherSchoolsListUnsavedStillGivesItsOwnPupilsReports)
     const QString pdf = dir.filePath(QStringLiteral("jaures.pdf"));
     Dialogs::setNextFileName(pdf);
     QTest::mouseClick(enfant<QPushButton>(prof, "ButtonEnregistrer"), Qt::LeftButton);
+    EXPECT_TRUE(PdfReading::estUnPdf(pdf));
+    if (!PdfReading::possible())
+        GTEST_SKIP() << PdfReading::kSansLecteur;
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(10000));
