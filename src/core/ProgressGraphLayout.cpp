@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -57,7 +58,12 @@ QString ProgressGraphLayout::classe_a_la_date(const QString &dossierEtablissemen
     const QStringList classes = dossierAnnee.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     const QString lien = cle + QStringLiteral(".lnk");
     for (const QString &classe : classes) {
-        if (QFileInfo::exists(Paths::join(dossierAnnee.path(), classe, lien)))
+        // The link being there is what lists the pupil in the class. Asked
+        // whether it exists, Windows answers for the shortcut's target, which
+        // another workstation's drive letter or a renamed pupil file leaves
+        // unreachable from here; opening the link reads the link itself.
+        QFile lienDansLaClasse(Paths::join(dossierAnnee.path(), classe, lien));
+        if (lienDansLaClasse.open(QIODevice::ReadOnly))
             return classe;
     }
     return {};
