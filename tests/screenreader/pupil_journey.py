@@ -391,6 +391,7 @@ def joue(programme, dossier_travail):
                 raise Echec("pas de question d'addition; vu: %r" % (bus.instantane(),))
             journal["jeux"].append({"activite": "additions", "texte": q.strip(), "t0": debut, "t": time.time()})
             a, b = map(int, QUESTION_ADDITION.match(q).groups())
+            ecoute(dossier_travail, q.strip(), debut)
             time.sleep(1.5)
             if n == 1:
                 # Wrong first: "NON!", then the right answer.
@@ -428,6 +429,7 @@ def joue(programme, dossier_travail):
                     raise Echec("une ligne du niveau 1 sans facteur donné: %r" % champs)
                 reponses.append(str(valeur // int(connus[0])))
             journal["jeux"].append({"activite": "perfectionnement", "texte": v.strip(), "t0": debut, "t": time.time()})
+            ecoute(dossier_travail, v.strip(), debut)
             time.sleep(2.0)
             for i, reponse in enumerate(reponses):
                 if n == 1 and i == 0:
@@ -455,10 +457,6 @@ def joue(programme, dossier_travail):
         journal["tab_retour_perfectionnement"] = va_par_tab(bus, r"^Retour", "le retour au menu du perfectionnement")
         attend(bus, lambda f, focus, tout: f and "Perfectionnement" not in f, "la fenêtre principale")
         time.sleep(1.0)
-        # Orca writes its log in blocks: a few keys it ignores fill the last one.
-        for _ in range(8):
-            touche("shift")
-            time.sleep(0.2)
     finally:
         journal["fin"] = time.time()
         with open(os.path.join(dossier_travail, "parcours.json"), "w") as f:
@@ -492,6 +490,21 @@ def du_jour(t):
 
 def entre(dites, debut, fin):
     return [d for instant, d in dites if du_jour(debut) <= instant < du_jour(fin)]
+
+
+def ecoute(dossier_travail, texte, depuis, delai=7.0):
+    """Waits until Orca has said a phrase starting with texte since the time
+    depuis, as a blind pupil waits to hear the question before answering: a
+    loaded machine can take seconds to announce a new window, and an answer
+    typed before replaces the question before it is ever said. (Orca's log
+    is written line by line, see orca_live_log.py; the games offer help
+    after about 10 s without an answer, hence the shorter wait.)"""
+    fin = time.monotonic() + delai
+    while time.monotonic() < fin:
+        if any(d.strip().startswith(texte) for d in entre(paroles(dossier_travail, True), depuis, time.time() + 60)):
+            return True
+        time.sleep(0.25)
+    return False
 
 
 def verifie_jeux(journal, datees):

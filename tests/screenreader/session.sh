@@ -48,21 +48,40 @@ n=100
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 Xvfb ":$n" -screen 0 1366x768x24 -nolisten tcp >"$w/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+# A loaded machine can take seconds to bring the server up.
+for _ in $(seq 300); do
   xdpyinfo -display ":$n" >/dev/null 2>&1 && break
   sleep 0.1
 done
+xdpyinfo -display ":$n" >/dev/null 2>&1 || { echo "session: the X server :$n never answered" >&2; exit 1; }
 echo "$n" >"$w/display"
 export DISPLAY=":$n"
 eval "$(dbus-launch --sh-syntax)"
-openbox --sm-disable >"$w/wm.log" 2>&1 &
-pids+=($!)
+# Without a window manager nothing gives the focus back to the pupil's
+# window when a box closes, and every key after it is lost: the manager must
+# be seen running (its check window on the root) before anything starts.
+wm_en_place() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for essai in 1 2 3; do
+  openbox --sm-disable >>"$w/wm.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    wm_en_place && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  wm_en_place && break
+  echo "session: the window manager did not start (try $essai)" >>"$w/wm.log"
+  kill "$wm" 2>/dev/null || true
+  sleep 1
+done
+wm_en_place || { echo "session: no window manager on :$n (see $w/wm.log)" >&2; exit 1; }
+pids+=($wm)
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$w/atspi.log" 2>&1 &
 pids+=($!)
 sleep 1
 # Qt programs join the accessibility bus without a desktop telling them to.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-/usr/bin/orca --replace --debug-file="$w/orca.log" >"$w/orca.out" 2>&1 &
+/usr/bin/python3 "$(dirname "$0")/orca_live_log.py" --replace --debug-file="$w/orca.log" >"$w/orca.out" 2>&1 &
 orca=$!
 pids+=($orca)
 for _ in $(seq 100); do
