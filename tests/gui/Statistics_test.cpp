@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -399,16 +398,14 @@ TEST_F(Statistics, ClassReportsAsOnePdfDocument)
     EXPECT_TRUE(PdfReading::estUnPdf(pdf));
     const bool lisible = PdfReading::possible();
     if (lisible) {
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {pdf});
-        ASSERT_TRUE(info.waitForFinished(10000));
-        const QString infos = QString::fromUtf8(info.readAllStandardOutput());
+        const std::optional<QString> lues = PdfReading::infos(pdf);
+        ASSERT_TRUE(lues);
+        const QString &infos = *lues;
         EXPECT_TRUE(infos.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << infos.toStdString();
         EXPECT_TRUE(infos.contains(QStringLiteral("généré automatiquement par \"Tabulon\""))) << infos.toStdString();
-        QProcess texte;
-        texte.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        ASSERT_TRUE(texte.waitForFinished(10000));
-        const QString contenu = QString::fromUtf8(texte.readAllStandardOutput());
+        const std::optional<QString> lu = PdfReading::texte(pdf);
+        ASSERT_TRUE(lu);
+        const QString &contenu = *lu;
         for (const QString &cle : noms) {
             const QString nomAffiche = cle.section(u'_', 0, 0).toUpper() + u' ' + cle.section(u'_', 1);
             EXPECT_TRUE(contenu.contains(nomAffiche)) << nomAffiche.toStdString();
@@ -424,10 +421,9 @@ TEST_F(Statistics, ClassReportsAsOnePdfDocument)
     ASSERT_TRUE(ReportDocument::imprime(&imprimante, lot, state.nom_etablissement, 4));
     EXPECT_TRUE(PdfReading::estUnPdf(dir.filePath(QStringLiteral("bilans/imprime.pdf"))));
     if (lisible) {
-        QProcess infoImprime;
-        infoImprime.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("bilans/imprime.pdf"))});
-        ASSERT_TRUE(infoImprime.waitForFinished(10000));
-        EXPECT_TRUE(QString::fromUtf8(infoImprime.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b"))));
+        const std::optional<QString> infosImprime = PdfReading::infos(dir.filePath(QStringLiteral("bilans/imprime.pdf")));
+        ASSERT_TRUE(infosImprime);
+        EXPECT_TRUE(infosImprime->contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << infosImprime->toStdString();
     }
 
     // Nobody with a test: said, and no document.
@@ -495,10 +491,9 @@ TEST_F(Statistics, ReportPanelFollowsTheSelectedNode)
     EXPECT_TRUE(PdfReading::estUnPdf(dir.filePath(QStringLiteral("lea.pdf"))));
     if (!PdfReading::possible())
         GTEST_SKIP() << PdfReading::kSansLecteur;
-    QProcess texte;
-    texte.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("lea.pdf")), QStringLiteral("-")});
-    ASSERT_TRUE(texte.waitForFinished(10000));
-    const QString contenu = QString::fromUtf8(texte.readAllStandardOutput());
+    const std::optional<QString> lu = PdfReading::texte(dir.filePath(QStringLiteral("lea.pdf")));
+    ASSERT_TRUE(lu);
+    const QString &contenu = *lu;
     EXPECT_TRUE(contenu.contains(u"DUPONT Léa"));
     EXPECT_TRUE(contenu.contains(u"Classe de 61"));
 }

@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,10 +176,9 @@ TEST_F(TeacherTabs, APupilChosenInTheTreeShowsHisDetailAndSavesHisReport)
         EXPECT_TRUE(PdfReading::estUnPdf(pdf)) << pdf.toStdString();
         if (!lisible)
             return QString();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(10000));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        const std::optional<QString> lu = PdfReading::texte(pdf);
+        EXPECT_TRUE(lu) << "pdftotext did not read " << pdf.toStdString();
+        return lu.value_or(QString());
     };
 
     choisit(arbre->topLevelItem(0));
@@ -324,10 +322,9 @@ TEST_F(TeacherTabs, AnotherSchoolsListUnsavedStillGivesItsOwnPupilsReports)
     EXPECT_TRUE(PdfReading::estUnPdf(pdf));
     if (!PdfReading::possible())
         GTEST_SKIP() << PdfReading::kSansLecteur;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+    const std::optional<QString> lu = PdfReading::texte(pdf);
+    ASSERT_TRUE(lu);
+    const QString &texte = *lu;
     EXPECT_TRUE(texte.contains(u"CARON Luc") && texte.contains(u"ALAIN Zoé")) << texte.toStdString();
     EXPECT_TRUE(texte.contains(u"Ecole Jaurès")) << texte.toStdString();
     EXPECT_FALSE(texte.contains(u"Collège")) << texte.toStdString();

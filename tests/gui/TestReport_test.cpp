@@ -3,6 +3,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/TestReportPainter.h"
 #include "support/FileSizeLimit.h"
+#include "support/PdfReading.h"
 #include "support/Records.h"
 
 #include <QAction>
@@ -16,8 +17,6 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,23 +40,17 @@ QString testDeuxTables()
     return table(2, "WWWWWWWW") + table(3, "WWWWWWWW");
 }
 
-bool pdftotextPresent()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
 // The text of the PDF with runs of white space made single spaces; pages
 // are separated by form feeds in the raw output, counted in *pages.
 QString texteDuPdf(const QString &fichier, int *pages = nullptr)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fichier, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    const std::optional<QString> brut = PdfReading::texte(fichier);
+    EXPECT_TRUE(brut) << "pdftotext did not read " << fichier.toStdString();
+    if (!brut)
         return QString();
-    const QString brut = QString::fromUtf8(p.readAllStandardOutput());
     if (pages)
-        *pages = int(brut.count(QLatin1Char('\f')));
-    return brut.simplified();
+        *pages = int(brut->count(QLatin1Char('\f')));
+    return brut->simplified();
 }
 
 QByteArray debut(const QString &fichier, int n)
@@ -84,8 +77,8 @@ TEST(TestReport, PdfPageHoldsTheReportAsText)
                                   kT, &erreur))
         << erreur.toStdString();
     EXPECT_EQ(debut(fichier, 8), QByteArray("%PDF-1.4"));
-    if (!pdftotextPresent())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!PdfReading::possible())
+        GTEST_SKIP() << PdfReading::kSansLecteur;
     int pages = 0;
     const QString texte = texteDuPdf(fichier, &pages);
     EXPECT_EQ(pages, 1);
@@ -128,8 +121,8 @@ TEST(TestReport, PdfOfTwoTablesGivesTheShareOfAllTables)
     QString erreur;
     ASSERT_TRUE(ecrit_rapport_pdf(fichier, QStringLiteral("Martin"), QStringLiteral("Paul"), QString(), testDeuxTables(),
                                   QStringLiteral("Lundi 13/11/2006"), QStringLiteral("École des Tilleuls"), kT, &erreur));
-    if (!pdftotextPresent())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!PdfReading::possible())
+        GTEST_SKIP() << PdfReading::kSansLecteur;
     const QString texte = texteDuPdf(fichier);
     attendLignes(texte, {
         QStringLiteral("MARTIN Paul"),
@@ -154,8 +147,8 @@ TEST(TestReport, PrintedPageAddsLevelWordsAndFooter)
     ASSERT_TRUE(imprime_rapport_test(&printer, QStringLiteral("Martin"), QStringLiteral("Paul"), QStringLiteral("CE2"),
                                      testDeuxTables(), QStringLiteral("Lundi 13/11/2006"), QStringLiteral("École"), kT));
     ASSERT_TRUE(QFile::exists(fichier));
-    if (!pdftotextPresent())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!PdfReading::possible())
+        GTEST_SKIP() << PdfReading::kSansLecteur;
     const QString texte = texteDuPdf(fichier);
     attendLignes(texte, {
         QStringLiteral("Classe de CE2"),
@@ -208,8 +201,8 @@ TEST(TestReport, PrintingGoesThroughTheModuleLoadedAtTheFirstPrint)
     EXPECT_EQ(dessins, 1);
     EXPECT_EQ(titreImprimante, demande.nomDocument);
     ASSERT_TRUE(QFile::exists(fichier));
-    if (!pdftotextPresent())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!PdfReading::possible())
+        GTEST_SKIP() << PdfReading::kSansLecteur;
     EXPECT_TRUE(texteDuPdf(fichier).contains(QStringLiteral("Classe de CE2")));
 }
 
@@ -269,8 +262,8 @@ TEST(TestReport, SeveralReportsShareOneDocument)
                          testDeuxTables(), QStringLiteral("Mardi 14/11/2006"), QStringLiteral("École"), kT);
     }
     EXPECT_EQ(debut(fichier, 8), QByteArray("%PDF-1.4"));
-    if (!pdftotextPresent())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!PdfReading::possible())
+        GTEST_SKIP() << PdfReading::kSansLecteur;
     int pages = 0;
     const QString texte = texteDuPdf(fichier, &pages);
     EXPECT_EQ(pages, 2);
@@ -374,8 +367,8 @@ TEST(TTexte, PrintsItsTextUnderItsTitle)
     const Impression::Demande demande = fenetre.demandeImpression();
     EXPECT_EQ(demande.nomDocument, QStringLiteral("Records"));
     ASSERT_TRUE(demande.dessine(&printer));
-    if (!pdftotextPresent())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!PdfReading::possible())
+        GTEST_SKIP() << PdfReading::kSansLecteur;
     int pages = 0;
     const QString texte = texteDuPdf(fichier, &pages);
     EXPECT_GE(pages, 2);
