@@ -12,6 +12,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/EscapeGuard.h"
 #include "widgets/LevelButton.h"
+#include "widgets/LockKeysRestorer.h"
 #include "widgets/PaintStamp.h"
 #include "widgets/ReturnToMenuButton.h"
 #include "widgets/ScoreMeter.h"
@@ -193,6 +194,7 @@ void Tperfect::construit()
     m_timerSimple = minuterie(QStringLiteral("Timer_affichage_simple"));
     m_timerSimple->setInterval(kDelaiAffichage);
     connect(m_timerSimple, &QTimer::timeout, m_erreurs, &QLabel::clear);
+    m_verrouillages = new LockKeysRestorer(this);
 }
 
 void Tperfect::setNiveau(int niveau, const QString &nomNiveau)
@@ -233,13 +235,13 @@ void Tperfect::hideEvent(QHideEvent *event)
     m_timerSimple->stop();
     remet_ligne_historique();
     m_niveauCommence = false;
+    m_verrouillages->annule();
     AnswerKeyWatch::fixe_verrouillages_reponse(false);
 }
 
 void Tperfect::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_NumLock || event->key() == Qt::Key_CapsLock)
-        AnswerKeyWatch::fixe_verrouillages_reponse(true);
+    m_verrouillages->toucheRelachee(event->key());
     QDialog::keyReleaseEvent(event);
 }
 

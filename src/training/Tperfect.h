@@ -9,6 +9,7 @@
 
 class Clock;
 class LevelButton;
+class LockKeysRestorer;
 class PaintStamp;
 class QLabel;
 class QLineEdit;
@@ -102,4 +103,5 @@ private:
     QTimer *m_timerChrono = nullptr;
     QTimer *m_timerSimple = nullptr;
     PaintStamp *m_peinte = nullptr;
+    LockKeysRestorer *m_verrouillages = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/LockKeys.h"
 #include "widgets/AnswerFieldAccessible.h"
 #include "widgets/KeyPressTime.h"
+#include "widgets/LockKeysRestorer.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,6 +17,7 @@ AnswerKeyWatch::AnswerKeyWatch(QWidget *fenetre, QLineEdit *champ, const Clock &
     , m_fenetre(fenetre)
     , m_champ(champ)
     , m_clock(clock)
+    , m_verrouillages(new LockKeysRestorer(this))
 {
     // Every change of the answer comes from a key, so that each is timed.
     QFont chiffres(QStringLiteral("Arial"));
@@ -81,6 +83,7 @@ void AnswerKeyWatch::arrete(bool eteindreVerrouillages)
 {
     m_actif = false;
     qApp->removeEventFilter(this);
+    m_verrouillages->annule();
     if (eteindreVerrouillages)
         fixe(false);
 }
@@ -106,10 +109,9 @@ bool AnswerKeyWatch::eventFilter(QObject *objet, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {
-        const int cle = static_cast<QKeyEvent *>(event)->key();
         auto *widget = qobject_cast<QWidget *>(objet);
-        if ((cle == Qt::Key_NumLock || cle == Qt::Key_CapsLock) && widget && widget->window() == m_fenetre)
-            fixe(true);
+        if (widget && widget->window() == m_fenetre)
+            m_verrouillages->toucheRelachee(static_cast<QKeyEvent *>(event)->key());
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class Clock;
+class LockKeysRestorer;
 class QLineEdit;
 class QWidget;
 
@@ -58,4 +59,5 @@ private:
     const Clock &m_clock;
     bool m_actif = false;
     qint64 m_toucheMs = -1;
+    LockKeysRestorer *m_verrouillages;
 };
