@@ -6,6 +6,7 @@
 #
 # TABULON_WIN_SKIP_BUILD=1  use the build as it is
 # TABULON_WIN_CTEST_ARGS    more arguments for ctest (-R, -E ...)
+# TABULON_WIN_DEBUG         Wine's debug channels (default -all)
 # TABULON_WIN_PARTS         the parts to run, among "ctest programme msi"
 #                           (default: all three)
 set -euo pipefail
@@ -38,7 +39,7 @@ export DISPLAY=$display
 sleep 1
 
 # One Wine prefix, made once; no Mono or Gecko installers.
-export WINEPREFIX=${TABULON_WIN_PREFIX:-$cache/wine} WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=${TABULON_WIN_PREFIX:-$cache/wine} WINEARCH=win64 WINEDEBUG=${TABULON_WIN_DEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 # A Wine server left from a run without this display would keep its windows
 # off it: it is stopped first.
 "${wine%64}server64" -k 2>/dev/null || true
@@ -137,12 +138,53 @@ if partie programme && [ -z "${TABULON_WIN_CTEST_ARGS:-}" ]; then
     if attend_fenetre 'test complet' 30 >/dev/null; then
       sleep 6
       capture "$logs/parcours-5-question.png"
-      # Answers typed on the digit row; each is taken 300 ms after its last digit.
-      for reponse in 12 35 48 7 81; do
-        xdotool type --delay 120 "$reponse"; sleep 2
+      # The whole test, answered "0" on the digit row: each key either ends
+      # an answer of one digit or begins one of two, and every answer is
+      # wrong, so every product comes back at the second chance. The
+      # second pass asks the same products, so it takes as many keys as the
+      # first; a key lost on the way leaves a question to its time limit,
+      # whose box is closed as the pupil would. Each key waits for the
+      # correction (300 ms) and the next question.
+      touches=0; premier_passage=0; reste=0; calme=0
+      debut_test=$(date +%s)
+      while [ $(( $(date +%s) - debut_test )) -lt 420 ]; do
+        titres=$(fenetres)
+        if [[ "$titres" == *"CHANCE"* ]]; then
+          premier_passage=$touches; reste=$touches
+          capture "$logs/parcours-6-deuxieme-chance.png"
+          xdotool key Return; sleep 2; continue
+        fi
+        if [[ "$titres" == *"passement du temps"* ]]; then xdotool key Return; sleep 2; continue; fi
+        if [ "$premier_passage" = 0 ] || [ "$reste" -gt 0 ]; then
+          xdotool key 0; touches=$((touches + 1)); [ "$premier_passage" = 0 ] || reste=$((reste - 1))
+          sleep 0.6
+        else
+          # Every key of the second pass typed: the verdict, or a question
+          # still running to its time limit (30 s).
+          calme=$((calme + 1)); [ "$calme" -ge 40 ] && break
+          sleep 1
+        fi
       done
-      capture "$logs/parcours-6-reponses.png"
-      echo "tabulon.exe: test window shown, 5 answers typed"
+      echo "tabulon.exe: whole test typed: $touches keys, $premier_passage in the first pass, $(( $(date +%s) - debut_test )) s"
+      capture "$logs/parcours-7-verdict.png"
+      # The test window closed, then the program, as the pupil closes them:
+      # the session is recorded as the program ends.
+      xdotool key alt+F4; sleep 3
+      capture "$logs/parcours-8-menu-apres-test.png"
+      xdotool key alt+F4
+      for _ in $(seq 1 60); do kill -0 "$programme" 2>/dev/null || break; sleep 1; done
+      if kill -0 "$programme" 2>/dev/null; then
+        capture "$logs/parcours-sans-fin.png"
+        echoue "tabulon.exe: still running 60 s after the main window's close (windows: $(fenetres))"
+      fi
+      fiche=$donnees/Eleves/Martin_Lea.txt
+      ligne=$(iconv -f WINDOWS-1252 -t UTF-8 "$fiche" 2>/dev/null | tr -d '\r' | grep -a $'^\tTEST de' | tail -1 || true)
+      reponses=$(grep -o 'P[0-9]\{11\}' <<<"$ligne" | wc -l)
+      if [ -n "$ligne" ] && [ "$reponses" -ge 64 ]; then
+        echo "tabulon.exe: the test is recorded in Eleves\\Martin_Lea.txt: $reponses answers (${ligne:1:26})"
+      else
+        echoue "tabulon.exe: no whole test recorded in Eleves\\Martin_Lea.txt ($(head -c 300 "$fiche" 2>/dev/null | tr -d '\r'))"
+      fi
     else
       capture "$logs/parcours-sans-test.png"
       echoue "tabulon.exe: no test window (windows: $(fenetres))"
