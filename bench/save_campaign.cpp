@@ -9,15 +9,22 @@
 // scripts/school-share.sh prints them), workstation A works through the first
 // and workstation B through the second; with one, both work in it; with none,
 // in a temporary folder. Each workstation keeps its own local folder on this
-// machine. Prints the figures and exits non-zero when a session was lost,
-// duplicated, a file cut, a save waited too long or debris was left.
+// machine. TABULON_CAMPAIGN_WINDOWS_A (or _B) is the command that runs the
+// Windows build of this program under Wine (e.g. "/usr/lib/wine/wine64
+// /path/save_campaign.exe"): that workstation's recorders are then Windows
+// ones, handed their folders as Z:/...; the other's and the harness (the
+// teacher's acts, the counting) stay this build. Prints the figures and
+// exits non-zero when a session was lost, duplicated, a file cut, a save
+// waited too long or debris was left.
 #include "../tests/support/SaveCampaign.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -35,11 +42,17 @@ int main(int argc, char **argv)
                                                                                      : temporaire.path())
                             + sous;
     const QString programme = QString::fromLocal8Bit(argv[0]);
+    const QStringList windowsA = QProcess::splitCommand(qEnvironmentVariable("TABULON_CAMPAIGN_WINDOWS_A"));
+    const QStringList windowsB = QProcess::splitCommand(qEnvironmentVariable("TABULON_CAMPAIGN_WINDOWS_B"));
+    for (const auto &[poste, lanceur] : {std::pair{"A", windowsA}, std::pair{"B", windowsB}}) {
+        if (!lanceur.isEmpty())
+            std::printf("workstation %s: Windows recorders, %s\n", poste, qPrintable(lanceur.join(u' ')));
+    }
     const auto postes = [&](const char *campagne) {
         const QString c = QString::fromLatin1(campagne);
         return QList<SaveCampaign::Poste>{
-            {racineA + u'/' + c, locaux.path() + QStringLiteral("/poste-a/") + c},
-            {racineB + u'/' + c, locaux.path() + QStringLiteral("/poste-b/") + c}};
+            {racineA + u'/' + c, locaux.path() + QStringLiteral("/poste-a/") + c, windowsA},
+            {racineB + u'/' + c, locaux.path() + QStringLiteral("/poste-b/") + c, windowsB}};
     };
     bool ok = true;
     const auto rapporte = [&](const char *nom, const SaveCampaign::Bilan &b) {

@@ -1,17 +1,36 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under Debian's Wine on a virtual X display:
 # the core, platform and window test programs through ctest (Wine as the
-# cross-compiling emulator), then the real program's first start. Builds
-# first (scripts/build-windows.sh; its caches make a second run short).
+# cross-compiling emulator), then the real program's first start, the MSI,
+# and the save campaign with a Windows and a Linux workstation on one share.
+# Builds first (scripts/build-windows.sh; its caches make a second run short).
 #
 # TABULON_WIN_SKIP_BUILD=1  use the build as it is
 # TABULON_WIN_CTEST_ARGS    more arguments for ctest (-R, -E ...)
 # TABULON_WIN_DEBUG         Wine's debug channels (default -all)
-# TABULON_WIN_PARTS         the parts to run, among "ctest programme msi"
-#                           (default: all three)
+# TABULON_WIN_PARTS         the parts to run, among "ctest programme msi campagne"
+#                           (default: all four)
+# TABULON_WIN_PREFIX        the Wine prefix (default /var/cache/tabulon-windows/wine);
+#                           its Wine server is stopped at the start and the end
+# The campaign ("campagne"): the Windows build of bench/save_campaign under
+# Wine records as workstation A, the Linux one as workstation B, both in one
+# local folder, or each through its own mount of a school share of its own
+# (scripts/school-share.sh) when asked for (see the campaign's part below for
+# why not by default). It builds the two save_campaign programs it needs
+# (build-windows-bench and build, beside the others).
+# TABULON_WIN_CAMPAIGN_ROUNDS  kills, race rounds and renames (default 30 each)
+# TABULON_WIN_CAMPAIGN_PLACES  where, among "local partage" (default local)
+# TABULON_WIN_CAMPAIGN_ADDRESS the share's loopback address (default: the
+#                              first of 127.0.0.20-60 where nothing listens
+#                              on port 445)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-[ "${TABULON_WIN_SKIP_BUILD:-0}" = 1 ] || bash "$root/scripts/build-windows.sh"
+parts=" ${TABULON_WIN_PARTS:-ctest programme msi campagne} "
+partie() { [[ "$parts" == *" $1 "* ]]; }
+# Only the campaign needs nothing of the program's Windows build.
+if [ "${TABULON_WIN_SKIP_BUILD:-0}" != 1 ] && { partie ctest || partie programme || partie msi; }; then
+  bash "$root/scripts/build-windows.sh"
+fi
 
 triplet=x86_64-w64-mingw32
 cache=/var/cache/tabulon-windows
@@ -29,7 +48,14 @@ for n in $(seq 90 120); do
 done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
 xvfb=$!
+partage_racine=
 stop() {
+  # The campaign's share only, by its own folder and address.
+  if [ -n "$partage_racine" ]; then
+    TABULON_SHARE_ROOT=$partage_racine TABULON_SHARE_ADDRESS=$partage_adresse \
+      bash "$root/scripts/school-share.sh" stop >/dev/null 2>&1 || true
+    rm -rf "$partage_racine"
+  fi
   [ -z "${WINEPREFIX:-}" ] || rm -f "$WINEPREFIX/dosdevices/s:"
   "${wine%64}server64" -k 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
@@ -48,8 +74,6 @@ export WINEPREFIX=${TABULON_WIN_PREFIX:-$cache/wine} WINEARCH=win64 WINEDEBUG=${
 runtime=$(dirname "$($triplet-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="Z:${qt_prefix//\//\\}\\bin;Z:${runtime//\//\\};Z:\\usr\\$triplet\\lib"
 
-parts=" ${TABULON_WIN_PARTS:-ctest programme msi} "
-partie() { [[ "$parts" == *" $1 "* ]]; }
 status=0
 echoue() { echo "FAILED: $*" >&2; status=1; }
 # A picture of the whole virtual screen, to be looked at.
@@ -293,5 +317,75 @@ if partie msi && [ -n "${msi:-}" ]; then
   fi
   rm -f "$WINEPREFIX/dosdevices/s:" "$autre"
   rm -rf "$partage"
+fi
+
+# The save campaign with a Windows workstation (A: the Windows build under
+# Wine) and a Linux one (B): kills and the race with both, the renames with
+# the Windows recorder against the teacher's renames from the other side
+# (the renames campaign records on workstation B only). The harness, which
+# plays the teacher and counts, is the Linux build. On the share, Wine's
+# MoveFileEx through the smbnetfs mount deletes the file it replaces, then
+# fails (error 33): every save of workstation A ends as a network client's
+# refused replace (the copy left as the file's whole version, the session
+# kept on A), which no real Windows client does on every save. Wine renames
+# a file while holding it open, and the share's server refuses to rename an
+# open file (a Linux program's rename of an open file on the mount fails the
+# same way, EBUSY): the share needs a Windows SMB client, which this machine
+# cannot run, so the share is tried only when asked for ("local partage").
+if partie campagne; then
+  tours=${TABULON_WIN_CAMPAIGN_ROUNDS:-30}
+  bench_win=$root/build-windows-bench
+  bench_linux=$root/build
+  if [ "${TABULON_WIN_SKIP_BUILD:-0}" != 1 ] || [ ! -f "$bench_win/save_campaign.exe" ] \
+       || [ ! -x "$bench_linux/save_campaign" ]; then
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=1
+    [ -f "$bench_win/CMakeCache.txt" ] || cmake -S "$root" -B "$bench_win" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      "-DCMAKE_FIND_ROOT_PATH=$qt_prefix" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      -DTABULON_BENCH=ON -DTABULON_TESTS=OFF >/dev/null
+    nice -n 10 cmake --build "$bench_win" -j "${TABULON_WIN_JOBS:-2}" --target save_campaign >/dev/null
+    [ -f "$bench_linux/CMakeCache.txt" ] || cmake -S "$root" -B "$bench_linux" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    nice -n 10 cmake --build "$bench_linux" -j "${TABULON_WIN_JOBS:-2}" --target save_campaign >/dev/null
+  fi
+  windows="$wine $bench_win/save_campaign.exe"
+  # $1: where; the rest: folder A [folder B].
+  campagne() {
+    local ou=$1 debut code=0
+    shift
+    debut=$(date +%s)
+    echo "Campaign ($ou): kills and race, A Windows, B Linux; $tours rounds each"
+    TABULON_CAMPAIGN_WINDOWS_A=$windows nice -n 10 "$bench_linux/save_campaign" "$tours" "$tours" 0 "$@" \
+      2>>"$logs/campagne-$ou.log" || code=1
+    echo "Campaign ($ou): renames, recorded by the Windows workstation; $tours renames"
+    TABULON_CAMPAIGN_WINDOWS_B=$windows nice -n 10 "$bench_linux/save_campaign" 0 0 "$tours" "$@" \
+      2>>"$logs/campagne-$ou.log" || code=1
+    echo "Campaign ($ou): $(( $(date +%s) - debut )) s"
+    [ "$code" = 0 ] || echoue "campaign ($ou): a session was lost, doubled or cut, or something was left (above)"
+  }
+  places=" ${TABULON_WIN_CAMPAIGN_PLACES:-local} "
+  if [[ "$places" == *" partage "* ]]; then
+    partage_adresse=${TABULON_WIN_CAMPAIGN_ADDRESS:-}
+    if [ -z "$partage_adresse" ]; then
+      for n in $(seq 20 60); do
+        ss -ltnH src "127.0.0.$n:445" 2>/dev/null | grep -q . || { partage_adresse=127.0.0.$n; break; }
+      done
+    fi
+    partage_racine=$(mktemp -d /tmp/tabulon-campagne.XXXXXX)
+    mapfile -t montages < <(TABULON_SHARE_ROOT=$partage_racine TABULON_SHARE_ADDRESS=$partage_adresse \
+                              bash "$root/scripts/school-share.sh" start)
+    if [ "${#montages[@]}" = 2 ]; then
+      echo "Campaign share: ${montages[*]} (on $partage_adresse)"
+      campagne partage "${montages[0]}" "${montages[1]}"
+    else
+      echoue "campaign: the share did not start (${montages[*]:-nothing printed})"
+    fi
+  fi
+  if [[ "$places" == *" local "* ]]; then
+    local_dossier=$(mktemp -d)
+    campagne local "$local_dossier"
+    rm -rf "$local_dossier"
+  fi
 fi
 exit $status

@@ -141,12 +141,22 @@ inline int remplaceCommeUnClientReseau(const QString &copie, const QString &cibl
 }
 
 // The folders of one workstation: the pupils' folder as it reaches it, and
-// its own local folder.
+// its own local folder. With lanceurWindows (e.g. Wine's loader, then the
+// Windows build of the campaign's program), that workstation's recorders are
+// the Windows build run through it, given their folders as Wine shows this
+// machine's (Z:/...); the harness still reads them by these paths.
 struct Poste
 {
     QString dossier;
     QString local;
+    QStringList lanceurWindows = {};
 };
+
+// A path of this machine as the Windows build sees it under Wine.
+inline QString cheminPour(const Poste &poste, const QString &chemin)
+{
+    return poste.lanceurWindows.isEmpty() || !chemin.startsWith(u'/') ? chemin : QStringLiteral("Z:") + chemin;
+}
 
 // Session n of a workstation starts n minutes after midnight, so that every
 // session has its own header; its test line names it too.
@@ -333,9 +343,20 @@ inline QProcess *lance(const QString &programme, const Poste &poste, const QStri
                        int arretPourcent = 0, const QString &eleve = QString())
 {
     auto *p = new QProcess;
-    p->setProgram(programme);
-    p->setArguments({kOption, poste.dossier, nomPoste, QString::number(premier), QString::number(nombre),
-                     QString::number(pauseMaxMs), poste.local});
+    const QStringList arguments{kOption,
+                                cheminPour(poste, poste.dossier),
+                                nomPoste,
+                                QString::number(premier),
+                                QString::number(nombre),
+                                QString::number(pauseMaxMs),
+                                cheminPour(poste, poste.local)};
+    if (poste.lanceurWindows.isEmpty()) {
+        p->setProgram(programme);
+        p->setArguments(arguments);
+    } else {
+        p->setProgram(poste.lanceurWindows.first());
+        p->setArguments(poste.lanceurWindows.mid(1) + arguments);
+    }
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     if (!machine.isEmpty())
         environnement.insert(QString::fromLatin1(kVariableMachine), machine);
@@ -635,6 +656,12 @@ inline Bilan renommages(const QString &programme, const QList<Poste> &postes, in
         p->waitForReadyRead(0);
         sortie += p->readAllStandardOutput();
         if (!QFileInfo::exists(fichier)) {
+            // A recorder whose saves never reach the server (kept on its
+            // workstation) would keep the campaign waiting to the end.
+            if (b.renommages == 0 && duree.elapsed() > 60000) {
+                probleme(b, QStringLiteral("the pupil's file did not appear within 60 s"));
+                break;
+            }
             QThread::msleep(1);
             continue;
         }
