@@ -327,11 +327,12 @@ fi
 # MoveFileEx through the smbnetfs mount deletes the file it replaces, then
 # fails (error 33): every save of workstation A ends as a network client's
 # refused replace (the copy left as the file's whole version, the session
-# kept on A), which no real Windows client does on every save. Wine renames
-# a file while holding it open, and the share's server refuses to rename an
-# open file (a Linux program's rename of an open file on the mount fails the
-# same way, EBUSY): the share needs a Windows SMB client, which this machine
-# cannot run, so the share is tried only when asked for ("local partage").
+# kept on A), which no real Windows client does on every save. The likely
+# cause (not traced inside Wine): Wine renames a file through a handle it
+# holds open, and the share refuses to rename an open file to the FUSE SMB
+# client (a Linux program's rename of an open file on the mount fails the
+# same way, EBUSY). The share needs a Windows SMB client, which this machine
+# cannot run, so it is tried only when asked for ("local partage").
 if partie campagne; then
   tours=${TABULON_WIN_CAMPAIGN_ROUNDS:-30}
   bench_win=$root/build-windows-bench
