@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 QString programme;
@@ -108,6 +110,11 @@ TEST(SaveCampaign, SessionsKeptWhileTheTeacherRenamesAndMergesEndInThePupilsFile
     EXPECT_EQ(b.malPlacees, 0);
     EXPECT_LE(b.attenteMaxMs, SaveCampaign::kAttenteMaxMs);
     EXPECT_TRUE(b.problemes.isEmpty()) << b.problemes.join(u'\n').toStdString();
+    // The files say more than the figures: a failed run leaves them.
+    if (::testing::Test::HasFailure()) {
+        dossier.setAutoRemove(false);
+        std::printf("the campaign's files are left in %s\n", qPrintable(dossier.path()));
+    }
 }
 
 } // namespace

@@ -1013,8 +1013,12 @@ inline Bilan gardees(const QString &programme, const QList<Poste> &postes, int a
                 if (l.startsWith("OK "))
                     signalees[i].insert(l.split(' ').value(1).toInt());
             }
-            // The one being recorded at the kill may be there or not: skipped.
-            suivants[i] = std::max(suivants[i], r.dernier + 2);
+            // The one being recorded at the kill may be there or not:
+            // skipped, the round's first one too when none was reported (a
+            // recorder under Wine takes most of a second to start, and a
+            // round could end on its first session, which the final save of
+            // another pupil then numbered again).
+            suivants[i] = std::max(suivants[i] + 1, r.dernier + 2);
             delete enfants[i];
         }
     }
