@@ -135,7 +135,7 @@ attend_fenetre() {  # title (extended regex), seconds
 }
 if partie programme && [ -z "${TABULON_WIN_CTEST_ARGS:-}" ]; then
   donnees=$(mktemp -d)
-  (cd "$donnees" && exec timeout 600 "$wine" "$build/Tabulon/tabulon.exe" >"$logs/tabulon.log" 2>&1) &
+  (cd "$donnees" && exec timeout 900 "$wine" "$build/Tabulon/tabulon.exe" >"$logs/tabulon.log" 2>&1) &
   programme=$!
   if fenetre=$(attend_fenetre '^Identification$' 90); then
     sleep 3
@@ -166,15 +166,17 @@ if partie programme && [ -z "${TABULON_WIN_CTEST_ARGS:-}" ]; then
       # an answer of one digit or begins one of two, and every answer is
       # wrong, so every product comes back at the second chance. The
       # second pass asks the same products, so it takes as many keys as the
-      # first; a key lost on the way leaves a question to its time limit,
-      # whose box is closed as the pupil would. Each key waits for the
-      # correction (300 ms) and the next question.
+      # first, and 40 more: on a loaded machine a key typed while an answer
+      # is being corrected (300 ms) is lost, and a question left without
+      # its digits would run to its time limit; past the verdict a digit
+      # does nothing (the focus is on a button). A time-limit box is closed
+      # as the pupil would.
       touches=0; premier_passage=0; reste=0; calme=0
       debut_test=$(date +%s)
-      while [ $(( $(date +%s) - debut_test )) -lt 420 ]; do
+      while [ $(( $(date +%s) - debut_test )) -lt 600 ]; do
         titres=$(fenetres)
         if [[ "$titres" == *"CHANCE"* ]]; then
-          premier_passage=$touches; reste=$touches
+          premier_passage=$touches; reste=$((touches + 40))
           capture "$logs/parcours-6-deuxieme-chance.png"
           xdotool key Return; sleep 2; continue
         fi
@@ -203,7 +205,7 @@ if partie programme && [ -z "${TABULON_WIN_CTEST_ARGS:-}" ]; then
       fi
       fiche=$donnees/Eleves/Martin_Lea.txt
       ligne=$(iconv -f WINDOWS-1252 -t UTF-8 "$fiche" 2>/dev/null | tr -d '\r' | grep -a $'^\tTEST de' | tail -1 || true)
-      reponses=$(grep -o 'P[0-9]\{11\}' <<<"$ligne" | wc -l)
+      reponses=$({ grep -o 'P[0-9]\{11\}' <<<"$ligne" || true; } | wc -l)
       if [ -n "$ligne" ] && [ "$reponses" -ge 64 ]; then
         echo "tabulon.exe: the test is recorded in Eleves\\Martin_Lea.txt: $reponses answers (${ligne:1:26})"
       else
